@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The platform log: one line per call. Everything the program prints goes through
+// here, so a host (the game, the harness, a test) can capture it.
+using LogSink = std::function<void(std::string_view line)>;
+
+void platformLog(std::string_view line);
+
+// Replaces the sink and returns the previous one; an empty sink restores standard error.
+LogSink setLogSink(LogSink sink);
+
+}  // namespace engine
