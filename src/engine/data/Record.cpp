@@ -17,27 +17,32 @@ std::strong_ordering operator<=>(const RecordKey& a, const RecordKey& b) {
 
 RecordValue::RecordValue(Record record) : value_(std::make_unique<Record>(std::move(record))) {}
 
-RecordValue::RecordValue(const RecordValue& other) : value_(false) { *this = other; }
+RecordValue::RecordValue(const RecordValue& other) : value_(copyOf(other.value_)) {}
 
 RecordValue::RecordValue(RecordValue&& other) noexcept = default;
 
+// Both assignments take the new content out of other before the old content goes,
+// because other may live inside this value's own nested record.
 RecordValue& RecordValue::operator=(const RecordValue& other) {
-    if (this == &other) return *this;
-    if (const auto* nested = other.asRecord()) {
-        // Copied before anything is replaced: other may live inside this value's own record.
-        auto copy = std::make_unique<Record>(*nested);
-        value_ = std::move(copy);
-    } else {
-        std::visit(
-            [this](const auto& v) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::unique_ptr<Record>>) value_ = v;
-            },
-            other.value_);
-    }
+    Content copy = copyOf(other.value_);
+    value_ = std::move(copy);
     return *this;
 }
 
-RecordValue& RecordValue::operator=(RecordValue&& other) noexcept = default;
+RecordValue& RecordValue::operator=(RecordValue&& other) noexcept {
+    Content taken = std::move(other.value_);
+    value_ = std::move(taken);
+    return *this;
+}
+
+RecordValue::Content RecordValue::copyOf(const Content& content) {
+    if (const auto* nested = std::get_if<std::unique_ptr<Record>>(&content)) {
+        return std::make_unique<Record>(**nested);
+    }
+    if (const auto* text = std::get_if<std::string>(&content)) return *text;
+    if (const auto* number = std::get_if<double>(&content)) return *number;
+    return std::get<bool>(content);
+}
 
 RecordValue::~RecordValue() = default;
 

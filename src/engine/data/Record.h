@@ -81,7 +81,10 @@ class RecordValue {
     friend bool operator==(const RecordValue& a, const RecordValue& b);
 
   private:
-    std::variant<bool, double, std::string, std::unique_ptr<Record>> value_;
+    using Content = std::variant<bool, double, std::string, std::unique_ptr<Record>>;
+    static Content copyOf(const Content& content);
+
+    Content value_;
 };
 
 // A nested record as the saved files, cloud strings and atlas descriptions hold it.

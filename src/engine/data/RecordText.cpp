@@ -188,6 +188,8 @@ class Parser {
             if (atEnd()) return fail(pos_, "unexpected end of text, expected '}'");
             if (peek() == ',' || peek() == ';') {
                 ++pos_;
+            } else if (peek() == '-' && peekAt(1) == '-') {
+                return fail(pos_, "comments are not allowed");
             } else if (peek() != '}') {
                 return fail(pos_, "expected ',' or '}' after a value, found " + describeByte(peek()));
             }
