@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/platform/Color.h"
+#include "engine/platform/DrawList.h"
+#include "engine/platform/Geometry.h"
+
+namespace engine {
+
+// What a prop draws into: its full transform to window pixels, its colour and draw state. Decks
+// and text boxes add textured triangles; script-drawn decks use the pen operations, which make
+// the same triangles on the white texel, so shapes batch with text and with each other.
+class Canvas {
+public:
+    Canvas(DrawList& list, const Affine& toWindow, const Color& color, const Color& inheritedColor,
+           const DrawState& state);
+
+    const Affine& toWindow() const { return toWindow_; }
+    const Color& color() const { return color_; }
+
+    // Four corners in local units with their texture corners, tinted by the prop's colour.
+    void quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],
+              const Color& tint = {});
+    void quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],
+              std::uint32_t premultipliedRgba);
+
+    // Pen drawing in local units. The pen colour starts as the prop's colour; setPenColor sets
+    // it absolutely, times only what the prop's parents pass on (the caller reads its own colour).
+    void setPenColor(const Color& c);
+    void setPenWidth(float pixels) { penWidth_ = pixels; }
+    void setPointSize(float pixels) { pointSize_ = pixels; }
+    void drawLines(std::span<const Vec2> points, bool closed = false);
+    void drawPoints(std::span<const Vec2> points);
+    void drawRect(const Rect& r);
+    void fillRect(const Rect& r);
+    void drawCircle(Vec2 centre, float radius, int steps);
+    void fillCircle(Vec2 centre, float radius, int steps);
+    void drawEllipse(Vec2 centre, float rx, float ry, int steps);
+    void fillEllipse(Vec2 centre, float rx, float ry, int steps);
+    void fillFan(std::span<const Vec2> points);
+
+    std::uint32_t vertexColor(const Color& c) const;
+
+private:
+    void solidTriangles(const Vertex* v, std::size_t n, const std::uint32_t* idx, std::size_t ni);
+    void segment(Vec2 a, Vec2 b);  // in window pixels
+
+    DrawList& list_;
+    Affine toWindow_;
+    Color color_;
+    Color inherited_;
+    DrawState state_;
+    Color pen_;
+    float penWidth_ = 1;
+    float pointSize_ = 1;
+};
+
+}  // namespace engine

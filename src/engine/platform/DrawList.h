@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+// How a fragment meets what is already drawn. Every texture is premultiplied at load, and the
+// vertex colour is premultiplied on the CPU for every mode but Premultiplied, whose colour the
+// caller gives already premultiplied; so all modes fade with opacity.
+enum class BlendMode {
+    Normal,         // (one, one minus source alpha) over premultiplied colour
+    Premultiplied,  // the same factors; the colour is taken as it stands
+    Add,            // (one, one)
+    AlphaAdd,       // (source alpha, one)
+};
+
+enum class Shader {
+    Textured,     // texture times vertex colour
+    TextureOnly,  // texture alone, for opaque backgrounds; the colour is ignored
+};
+
+// A clip rectangle in window pixels, origin top left.
+struct ScissorBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ScissorBox&) const = default;
+};
+
+// Window pixels, texture coordinates, premultiplied colour bytes.
+struct Vertex {
+    float x, y, u, v;
+    std::uint32_t rgba;
+};
+
+struct DrawState {
+    const Texture* texture = nullptr;  // never null once added: untextured geometry uses the white texel
+    BlendMode blend = BlendMode::Normal;
+    Shader shader = Shader::Textured;
+    std::optional<ScissorBox> scissor;
+    bool operator==(const DrawState&) const = default;
+};
+
+struct Batch {
+    DrawState state;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// One frame's geometry as batches of indexed triangles: a batch ends only where the texture,
+// blend, shader or scissor changes, so the renderer issues one draw call per batch.
+class DrawList {
+public:
+    void clear();
+    // Appends triangles (indices relative to the given vertices) under a state.
+    void add(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+             std::size_t indexCount);
+    void addQuad(const DrawState& state, const Vertex (&corners)[4]);
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+    // Keeps a texture alive until the list is cleared, so a release during the frame is safe.
+    void keep(std::shared_ptr<const Texture> texture);
+
+private:
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Batch> batches_;
+    std::vector<std::shared_ptr<const Texture>> kept_;
+};
+
+}  // namespace engine

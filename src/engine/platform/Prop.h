@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/platform/Color.h"
+#include "engine/platform/DrawList.h"
+#include "engine/platform/Geometry.h"
+
+namespace engine {
+
+class Canvas;
+class Deck;
+class Layer;
+class Prop;
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// A clip rectangle in the world units of the layer it is used in, optionally following a prop's
+// transform (its bounding box after the transform clips).
+struct ScissorRect {
+    Rect rect;
+    std::weak_ptr<const Prop> follows;
+};
+
+// A node of the scene graph: transform, colour, visibility, draw priority and what it draws.
+// The parent link passes on transform and colour; it and the layer link are weak.
+class Prop : public std::enable_shared_from_this<Prop> {
+public:
+    Prop() = default;
+    virtual ~Prop() = default;
+    Prop(const Prop&) = delete;
+    Prop& operator=(const Prop&) = delete;
+
+    void setLoc(float x, float y, float z = 0) { loc_ = {x, y, z}; }
+    Vec3 loc() const { return loc_; }
+    void setRot(float x, float y, float z) { rot_ = {x, y, z}; }
+    Vec3 rot() const { return rot_; }
+    void setScl(float x, float y, float z = 1) { scl_ = {x, y, z}; }
+    Vec3 scl() const { return scl_; }
+    void setPiv(float x, float y, float z = 0) { piv_ = {x, y, z}; }
+    Vec3 piv() const { return piv_; }
+
+    void setColor(const Color& c) { color_ = c; }
+    const Color& color() const { return color_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool visible() const { return visible_; }
+    void setPriority(int p) { priority_ = p; }
+    int priority() const { return priority_; }
+
+    void setDeck(std::shared_ptr<const Deck> deck) { deck_ = std::move(deck); }
+    const std::shared_ptr<const Deck>& deck() const { return deck_; }
+    // Deck entries count from 1; 0 or an index past the end draws nothing.
+    void setIndex(int i) { index_ = i; }
+    int index() const { return index_; }
+
+    // Refuses (returns false) a link that would make a cycle.
+    bool setParent(const std::shared_ptr<Prop>& parent);
+    std::shared_ptr<Prop> parent() const { return parent_.lock(); }
+
+    void setScissor(std::shared_ptr<const ScissorRect> s) { scissor_ = std::move(s); }
+    // The prop's own scissor or, when it has none, the nearest one of its parents.
+    std::shared_ptr<const ScissorRect> effectiveScissor() const;
+    void setBlendMode(BlendMode m) { blend_ = m; }
+    BlendMode blendMode() const { return blend_; }
+    void setShader(Shader s) { shader_ = s; }
+    Shader shader() const { return shader_; }
+
+    Affine localTransform() const;
+    Affine worldTransform() const;
+    Color worldColor() const;
+    // What the parents pass on, without the prop's own colour.
+    Color inheritedColor() const;
+    Vec2 worldLoc() const;
+
+    // In the prop's own units, before its transform; none when it draws nothing.
+    virtual std::optional<Rect> bounds() const;
+    // Whether a point of the layer's world lies within the bounds.
+    bool inside(Vec2 worldPoint) const;
+    virtual void draw(Canvas& canvas) const;
+
+    std::shared_ptr<Layer> layer() const { return layer_.lock(); }
+
+private:
+    friend class Layer;
+
+    Vec3 loc_;
+    Vec3 rot_;
+    Vec3 scl_{1, 1, 1};
+    Vec3 piv_;
+    Color color_;
+    bool visible_ = true;
+    int priority_ = 0;
+    std::shared_ptr<const Deck> deck_;
+    int index_ = 1;
+    std::weak_ptr<Prop> parent_;
+    std::shared_ptr<const ScissorRect> scissor_;
+    BlendMode blend_ = BlendMode::Normal;
+    Shader shader_ = Shader::Textured;
+    std::weak_ptr<Layer> layer_;
+    std::uint64_t insertion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Color.h"
+
+namespace engine {
+
+class DrawList;
+
+// Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
+// frame and one draw call per batch. Nothing above it knows about GL.
+class Renderer {
+public:
+    // Needs a current GLES2 context; check ok() and error().
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // windowW/H are the coordinates the draw list uses; drawableW/H the pixels (HiDPI aware).
+    void beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear);
+    void draw(const DrawList& list);
+    int drawCallsLastFrame() const { return drawCalls_; }
+
+    // Reads the drawable back, rows top first, RGBA with opaque alpha.
+    std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int projection = -1;
+        int sampler = -1;
+    };
+    bool buildProgram(Program& p, const char* fragment);
+    unsigned bindTexture(const class Texture& t);
+
+    std::string error_;
+    Program textured_;
+    Program textureOnly_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    std::uint64_t context_;
+    int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

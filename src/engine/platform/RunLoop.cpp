@@ -1,0 +1,56 @@
+#include "engine/platform/RunLoop.h"
+
+#include <SDL.h>
+
+#include "engine/core/FrameClock.h"
+#include "engine/platform/FrameEnd.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Sound.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+
+RunLoop::RunLoop(Window& window, Input& input, FrameClock& clock) : window_(window), input_(input), clock_(clock) {}
+
+int RunLoop::run() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frame = 0;
+    quit_ = false;
+    while (!quit_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                quit_ = true;
+            else
+                input_.handle(e);
+        }
+        if (quit_) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
+        last = now;
+        int steps = 1;
+        if (frameLimit_ > 0)
+            clock_.stepFrames(1);
+        else
+            steps = clock_.advance(elapsed);
+        if (audio_ != nullptr) audio_->step(steps * kFrameStep);
+
+        window_.render();
+        ++frame;
+        if (afterRender_) afterRender_(frame);
+        window_.present();
+        endFrame();
+        if (frameLimit_ > 0 && frame >= frameLimit_) break;
+
+        if (!window_.vsync() && frameLimit_ == 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            const double wait = kFrameStep - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    return frame;
+}
+
+}  // namespace engine

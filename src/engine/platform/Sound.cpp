@@ -1,0 +1,109 @@
+#include "engine/platform/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace engine {
+
+Loaded<Audio> Audio::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {nullptr, std::string("cannot start audio: ") + SDL_GetError()};
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string err = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return {nullptr, "cannot open the sound device: " + err};
+    }
+    Mix_AllocateChannels(32);
+    return {std::shared_ptr<Audio>(new Audio()), {}};
+}
+
+Audio::~Audio() {
+    for (auto& w : sounds_)
+        if (auto s = w.lock()) s->stop();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Loaded<Sound> Audio::load(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) return {nullptr, "cannot load sound \"" + path + "\": " + Mix_GetError()};
+    std::shared_ptr<Sound> s(new Sound(path, chunk));
+    std::erase_if(sounds_, [](const std::weak_ptr<Sound>& w) { return w.expired(); });
+    sounds_.push_back(s);
+    return {std::move(s), {}};
+}
+
+void Audio::step(double dt) {
+    for (auto& w : sounds_)
+        if (auto s = w.lock()) s->step(dt);
+}
+
+Sound::~Sound() {
+    if (ownsChannel()) Mix_HaltChannel(channel_);
+    Mix_FreeChunk(chunk_);
+}
+
+bool Sound::ownsChannel() const { return channel_ >= 0 && Mix_GetChunk(channel_) == chunk_; }
+
+void Sound::play() {
+    if (paused_ && ownsChannel()) {
+        Mix_Resume(channel_);
+        paused_ = false;
+        return;
+    }
+    paused_ = false;
+    if (ownsChannel()) Mix_HaltChannel(channel_);
+    channel_ = Mix_PlayChannel(-1, chunk_, looping_ ? -1 : 0);
+    applyVolume();
+}
+
+void Sound::pause() {
+    if (ownsChannel() && Mix_Playing(channel_) != 0) {
+        Mix_Pause(channel_);
+        paused_ = true;
+    }
+}
+
+void Sound::stop() {
+    if (ownsChannel()) Mix_HaltChannel(channel_);
+    channel_ = -1;
+    paused_ = false;
+}
+
+bool Sound::isPlaying() const { return ownsChannel() && !paused_ && Mix_Playing(channel_) != 0; }
+
+void Sound::setVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    rampLeft_ = 0;
+    applyVolume();
+}
+
+void Sound::seekVolume(float target, double seconds) {
+    target = std::clamp(target, 0.0f, 1.0f);
+    if (seconds <= 0) {
+        setVolume(target);
+        return;
+    }
+    rampFrom_ = volume_;
+    rampTo_ = target;
+    rampTotal_ = rampLeft_ = seconds;
+}
+
+void Sound::step(double dt) {
+    if (rampLeft_ <= 0) return;
+    rampLeft_ = std::max(0.0, rampLeft_ - dt);
+    const double t = 1.0 - rampLeft_ / rampTotal_;
+    volume_ = static_cast<float>(rampFrom_ + (rampTo_ - rampFrom_) * t);
+    applyVolume();
+}
+
+void Sound::applyVolume() {
+    if (ownsChannel()) Mix_Volume(channel_, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
+}
+
+}  // namespace engine

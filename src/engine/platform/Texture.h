@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Loaded.h"
+
+namespace engine {
+
+// An RGBA image, premultiplied at load. The pixels stay on the CPU so the renderer can upload
+// them to whatever GL context is current (and again after a new one is made). After release()
+// the texture has no pixels and its users draw nothing.
+class Texture {
+public:
+    enum class Filter { Linear, Nearest };
+
+    // PNG or JPG through SDL2_image. A missing or undecodable file gives an error naming it.
+    static Loaded<Texture> load(const std::string& path);
+    // From straight-alpha RGBA bytes (width * height * 4 of them).
+    static std::shared_ptr<Texture> fromStraightPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    Texture(int width, int height, std::vector<std::uint8_t> premultipliedRgba);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& path() const { return path_; }
+    bool released() const { return released_; }
+    void release();
+
+    Filter filter() const { return filter_; }
+    void setFilter(Filter f);
+
+    // For the renderer and the glyph atlas.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+    // Bumped whenever the pixels or the filter change, so an uploaded copy knows it is stale.
+    std::uint64_t revision() const { return revision_; }
+    void touch() { ++revision_; }
+
+    struct GpuCopy {
+        unsigned name = 0;
+        std::uint64_t context = 0;
+        std::uint64_t revision = 0;
+    };
+    GpuCopy& gpu() const { return gpu_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+    Filter filter_ = Filter::Linear;
+    bool released_ = false;
+    std::uint64_t revision_ = 1;
+    mutable GpuCopy gpu_;
+};
+
+// GL names of released or destroyed textures, for the renderer to delete in its own context.
+struct RetiredTexture {
+    unsigned name;
+    std::uint64_t context;
+};
+std::vector<RetiredTexture> takeRetiredTextures();
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/platform/Layer.h"
+#include "engine/platform/Renderer.h"
+
+namespace engine {
+
+Loaded<Window> Window::open(const WindowConfig& config) {
+    // Touches and mouse stay apart: no synthetic events either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return {nullptr, std::string("cannot start video: ") + SDL_GetError()};
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+
+    std::unique_ptr<Window> w(new Window());
+    w->title_ = config.title;
+    w->width_ = config.width;
+    w->height_ = config.height;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                  config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window_ == nullptr) return {nullptr, std::string("cannot open the window: ") + SDL_GetError()};
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_ == nullptr) return {nullptr, std::string("cannot create a GLES2 context: ") + SDL_GetError()};
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!config.vsync) SDL_GL_SetSwapInterval(0);
+    w->renderer_ = std::make_unique<Renderer>();
+    if (!w->renderer_->ok()) return {nullptr, "cannot start the renderer: " + w->renderer_->error()};
+    return {std::shared_ptr<Window>(std::move(w)), {}};
+}
+
+Window::~Window() {
+    if (window_ != nullptr && context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::setTitle(const std::string& title) {
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::render() {
+    SDL_GL_MakeCurrent(window_, context_);
+    int dw = width_, dh = height_;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    drawList_.clear();
+    if (renderList_) renderList_->drawInto(drawList_);
+    renderer_->beginFrame(width_, height_, dw, dh, clear_);
+    renderer_->draw(drawList_);
+}
+
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+int Window::drawCallsLastFrame() const { return renderer_->drawCallsLastFrame(); }
+
+std::string Window::saveScreenshot(const std::string& pngPath) const {
+    int w = 0, h = 0;
+    auto px = renderer_->readPixels(w, h);
+    if (px.empty()) return "nothing to save";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (s == nullptr) return std::string("cannot make the screenshot: ") + SDL_GetError();
+    const int rc = IMG_SavePNG(s, pngPath.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) return "cannot write \"" + pngPath + "\": " + IMG_GetError();
+    return {};
+}
+
+Color Window::pixel(int x, int y) const {
+    int w = 0, h = 0;
+    auto px = renderer_->readPixels(w, h);
+    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
+    const int dx = x * w / width_, dy = y * h / height_;
+    if (dx < 0 || dy < 0 || dx >= w || dy >= h) return {0, 0, 0, 0};
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(dy) * w + dx) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+}
+
+}  // namespace engine

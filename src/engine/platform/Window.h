@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/Color.h"
+#include "engine/platform/DrawList.h"
+#include "engine/platform/Loaded.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Renderer;
+struct RenderList;
+
+struct WindowConfig {
+    std::string title = "Bramsel Lines";
+    int width = 1024;
+    int height = 768;
+    bool vsync = true;
+};
+
+// The program's window with its GLES2 context. Under SDL_VIDEODRIVER=offscreen the same code
+// renders headless (EGL on Mesa), and any frame can be saved as a PNG.
+class Window {
+public:
+    static Loaded<Window> open(const WindowConfig& config);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+    void setClearColor(const Color& c) { clear_ = c; }
+    const Color& clearColor() const { return clear_; }
+    void setRenderList(std::shared_ptr<const RenderList> list) { renderList_ = std::move(list); }
+    const std::shared_ptr<const RenderList>& renderList() const { return renderList_; }
+    bool vsync() const { return vsync_; }
+
+    // Draws the render list into the back buffer; present() shows it.
+    void render();
+    void present();
+    int drawCallsLastFrame() const;
+    const DrawList& lastDrawList() const { return drawList_; }
+
+    // The frame last rendered (call before present()); an error text, empty on success.
+    std::string saveScreenshot(const std::string& pngPath) const;
+    // The colour of one pixel of the frame last rendered (window coordinates), alpha opaque.
+    Color pixel(int x, int y) const;
+
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string title_;
+    int width_ = 0, height_ = 0;
+    bool vsync_ = false;
+    Color clear_{0, 0, 0, 1};
+    std::shared_ptr<const RenderList> renderList_;
+    DrawList drawList_;
+};
+
+}  // namespace engine

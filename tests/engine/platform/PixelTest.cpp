@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/platform/Deck.h"
+#include "engine/platform/Font.h"
+#include "engine/platform/Layer.h"
+#include "engine/platform/TextBox.h"
+#include "engine/platform/Texture.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 200;
+constexpr int kH = 150;
+constexpr float kTolerance = 3.0f / 255.0f;
+const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::shared_ptr<Texture> solid(int w, int h, Color c) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < w * h; ++i)
+        for (float v : {c.r, c.g, c.b, c.a}) px.push_back(toByte(v));
+    return Texture::fromStraightPixels(w, h, std::move(px));
+}
+
+// A 2x2 image: red top left, green top right, blue bottom left, white bottom right.
+std::shared_ptr<Texture> quadrants() {
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto t = Texture::fromStraightPixels(2, 2, std::move(px));
+    t->setFilter(Texture::Filter::Nearest);
+    return t;
+}
+
+class PixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto w = Window::open({"pixels", kW, kH, false});
+        ASSERT_TRUE(w) << w.error;
+        window = w.value;
+        window->setClearColor({0, 0, 0, 1});
+        list = std::make_shared<RenderList>();
+        window->setRenderList(list);
+    }
+
+    // A full-window layer whose world is the window in pixels, origin at the centre, y down.
+    std::shared_ptr<Layer> addLayer() {
+        auto layer = std::make_shared<Layer>();
+        layer->setViewport({0, 0, kW, kH, kW, -kH, 0, 0});
+        list->add(layer);
+        return layer;
+    }
+
+    std::shared_ptr<Prop> sprite(const std::shared_ptr<Layer>& layer, std::shared_ptr<Texture> tex, Rect r) {
+        auto deck = std::make_shared<Quad>();
+        deck->setTexture(std::move(tex));
+        deck->setRect(r);
+        auto p = std::make_shared<Prop>();
+        p->setDeck(deck);
+        layer->insertProp(p);
+        return p;
+    }
+
+    void expectPixel(int x, int y, Color want, const char* what) {
+        const Color got = window->pixel(x, y);
+        EXPECT_NEAR(got.r, want.r, kTolerance) << what << " at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, kTolerance) << what << " at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, kTolerance) << what << " at " << x << "," << y;
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<RenderList> list;
+};
+
+TEST_F(PixelTest, LayerOrderThenDrawPriority) {
+    auto back = addLayer();
+    auto front = addLayer();
+    sprite(front, solid(1, 1, {0, 0, 1, 1}), {-10, -10, 10, 10});
+    sprite(back, solid(1, 1, {1, 0, 0, 1}), {-50, -50, 50, 50})->setPriority(100);
+    auto high = sprite(back, solid(1, 1, {0, 1, 0, 1}), {30, -10, 60, 10});
+    high->setPriority(200);
+    sprite(back, solid(1, 1, {1, 1, 0, 1}), {40, -5, 70, 5})->setPriority(150);
+    window->render();
+    expectPixel(100, 75, {0, 0, 1, 1}, "the later layer draws over a high priority");
+    expectPixel(60, 75, {1, 0, 0, 1}, "back layer");
+    expectPixel(145, 75, {0, 1, 0, 1}, "higher priority above later insertion");
+    expectPixel(165, 75, {1, 1, 0, 1}, "where only the lower one lies");
+}
+
+TEST_F(PixelTest, ViewportYDownOffsetAndParentColour) {
+    auto layer = addLayer();
+    Viewport v{0, 0, kW, kH, kW, -kH, -1, 1};  // origin top left, y down
+    layer->setViewport(v);
+    auto group = std::make_shared<Prop>();
+    group->setColor({1, 0.5f, 1, 1});
+    group->setLoc(20, 0);
+    auto p = sprite(layer, solid(1, 1, {1, 1, 1, 1}), {0, 0, 20, 20});
+    p->setParent(group);
+    p->setLoc(0, 100);
+    window->render();
+    expectPixel(30, 110, {1, 0.5f, 1, 1}, "placed down from the top, tinted by its parent");
+    expectPixel(30, 30, {0, 0, 0, 1}, "nothing at the top");
+}
+
+TEST_F(PixelTest, ScissorClipsToItsRectangle) {
+    auto layer = addLayer();
+    auto p = sprite(layer, solid(1, 1, {1, 1, 1, 1}), {-50, -50, 50, 50});
+    auto clip = std::make_shared<ScissorRect>();
+    clip->rect = {-50, -50, 0, 50};
+    p->setScissor(clip);
+    window->render();
+    expectPixel(75, 75, {1, 1, 1, 1}, "inside the scissor");
+    expectPixel(125, 75, {0, 0, 0, 1}, "clipped");
+}
+
+TEST_F(PixelTest, BlendModes) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        Color background, sprite;
+        int copies;
+        Color want;
+    };
+    const Case cases[] = {
+        {"normal mixes by alpha", BlendMode::Normal, {0, 0, 1, 1}, {1, 0, 0, 0.5f}, 1, {0.5f, 0, 0.5f, 1}},
+        {"premultiplied takes the colour as it is", BlendMode::Premultiplied, {0, 0, 1, 1}, {0.5f, 0, 0, 0.5f}, 1,
+         {0.5f, 0, 0.5f, 1}},
+        {"additive overlap adds up", BlendMode::Add, {0.1f, 0.1f, 0.1f, 1}, {0.3f, 0.2f, 0.1f, 1}, 2,
+         {0.7f, 0.5f, 0.3f, 1}},
+        {"opacity fades an additive sprite", BlendMode::Add, {0, 0, 0, 1}, {1, 1, 1, 0.25f}, 1, {0.25f, 0.25f, 0.25f, 1}},
+        {"source alpha additive", BlendMode::AlphaAdd, {0.2f, 0.2f, 0.2f, 1}, {1, 1, 1, 0.5f}, 1,
+         {0.45f, 0.45f, 0.45f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->entries.clear();
+        auto layer = addLayer();
+        sprite(layer, solid(1, 1, c.background), {-100, -75, 100, 75});
+        for (int i = 0; i < c.copies; ++i) {
+            auto p = sprite(layer, solid(1, 1, {1, 1, 1, 1}), {-30, -30, 30, 30});
+            p->setColor(c.sprite);
+            p->setBlendMode(c.mode);
+        }
+        window->render();
+        expectPixel(100, 75, c.want, c.name);
+    }
+}
+
+TEST_F(PixelTest, TextureCornerEntryShowsUprightWhenFlipped) {
+    auto layer = addLayer();
+    auto deck = std::make_shared<QuadList>(1);
+    deck->setTexture(quadrants());
+    deck->setRect(1, {-20, -20, 20, 20});
+    const Vec2 upright[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    deck->setUVQuad(1, upright);
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    p->setIndex(1);
+    p->setScl(1, -1);  // frames are y up, the layer y down
+    p->setLoc(-50, 0);
+    layer->insertProp(p);
+    window->render();
+    expectPixel(40, 65, {1, 0, 0, 1}, "top left");
+    expectPixel(60, 65, {0, 1, 0, 1}, "top right");
+    expectPixel(40, 85, {0, 0, 1, 1}, "bottom left");
+    expectPixel(60, 85, {1, 1, 1, 1}, "bottom right");
+}
+
+TEST_F(PixelTest, TextureOnlyShaderIgnoresColourAndReleasedTextureDrawsNothing) {
+    auto layer = addLayer();
+    auto a = sprite(layer, solid(1, 1, {0, 1, 0, 1}), {-100, -75, 0, 75});
+    a->setColor({1, 0, 0, 0.2f});
+    a->setShader(Shader::TextureOnly);
+    auto tex = solid(1, 1, {1, 1, 1, 1});
+    sprite(layer, tex, {0, -75, 100, 75});
+    tex->release();
+    window->render();
+    expectPixel(50, 75, {0, 1, 0, 1}, "texture only");
+    expectPixel(150, 75, {0, 0, 0, 1}, "released");
+}
+
+TEST_F(PixelTest, MarkupColoursText) {
+    auto font = Font::load(kFontPath);
+    ASSERT_TRUE(font) << font.error;
+    auto layer = addLayer();
+    auto text = std::make_shared<TextBox>();
+    text->setFont(font.value);
+    text->setTextSize(60);
+    text->setRect({-100, -75, 100, 75});
+    text->setAlignment(Justify::Center, Justify::Center);
+    text->setString("<c:ff0000>\xE2\x96\x88</><c:00ff00>\xE2\x96\x88</>");  // two full blocks
+    layer->insertProp(text);
+    window->render();
+    const auto b = text->textBounds();
+    ASSERT_TRUE(b.has_value());
+    const auto first = text->textBounds(1);
+    ASSERT_TRUE(first.has_value());
+    const int y = static_cast<int>((first->y0 + first->y1) / 2 + kH / 2.0f);
+    const int xRed = static_cast<int>((first->x0 + first->x1) / 2 + kW / 2.0f);
+    const int xGreen = static_cast<int>((first->x1 + b->x1) / 2 + kW / 2.0f);
+    expectPixel(xRed, y, {1, 0, 0, 1}, "first span");
+    expectPixel(xGreen, y, {0, 1, 0, 1}, "second span");
+}
+
+}  // namespace
+}  // namespace engine
