@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ std::shared_ptr<Texture> quadrants() {
 class PixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);  // pixels are compared on the GLES2 offscreen backend only
         auto w = Window::open({"pixels", kW, kH, false});
         ASSERT_TRUE(w) << w.error;
         window = w.value;

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/platform/Canvas.h"
+#include "engine/platform/Deck.h"
+#include "engine/platform/FrameEnd.h"
+#include "engine/platform/Layer.h"
+#include "engine/platform/Texture.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Texture> white() { return Texture::fromStraightPixels(1, 1, {255, 255, 255, 255}); }
+
+std::shared_ptr<Layer> pixelLayer() {
+    auto layer = std::make_shared<Layer>();
+    layer->setViewport({0, 0, 100, 100, 100, -100, -1, 1});  // world = window pixels
+    return layer;
+}
+
+std::shared_ptr<Prop> sprite(const std::shared_ptr<Layer>& layer, std::shared_ptr<const Texture> tex) {
+    auto deck = std::make_shared<Quad>();
+    deck->setTexture(std::move(tex));
+    deck->setRect({0, 0, 10, 10});
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    layer->insertProp(p);
+    return p;
+}
+
+TEST(DrawListBatching, OneBatchUntilTextureBlendShaderOrScissorChanges) {
+    struct Case {
+        const char* name;
+        void (*change)(Prop& second, const std::shared_ptr<Texture>& other);
+        std::size_t batches;
+    };
+    const Case cases[] = {
+        {"same state merges", [](Prop&, const std::shared_ptr<Texture>&) {}, 1},
+        {"texture change",
+         [](Prop& p, const std::shared_ptr<Texture>& other) {
+             auto deck = std::make_shared<Quad>();
+             deck->setTexture(other);
+             deck->setRect({0, 0, 10, 10});
+             p.setDeck(deck);
+         },
+         3},
+        {"blend change", [](Prop& p, const std::shared_ptr<Texture>&) { p.setBlendMode(BlendMode::Add); }, 3},
+        {"shader change", [](Prop& p, const std::shared_ptr<Texture>&) { p.setShader(Shader::TextureOnly); }, 3},
+        {"scissor change",
+         [](Prop& p, const std::shared_ptr<Texture>&) {
+             auto s = std::make_shared<ScissorRect>();
+             s->rect = {0, 0, 5, 5};
+             p.setScissor(s);
+         },
+         3},
+        {"colour does not split", [](Prop& p, const std::shared_ptr<Texture>&) { p.setColor({1, 0, 0, 0.5f}); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tex = white();
+        auto other = white();
+        auto layer = pixelLayer();
+        sprite(layer, tex);
+        auto second = sprite(layer, tex);
+        sprite(layer, tex);
+        c.change(*second, other);
+        DrawList list;
+        layer->drawInto(list);
+        EXPECT_EQ(list.batches().size(), c.batches);
+        EXPECT_EQ(list.indices().size(), 18u);
+    }
+}
+
+TEST(DrawListBatching, VertexColourIsPremultipliedExceptInPremultipliedMode) {
+    struct Case {
+        BlendMode mode;
+        std::uint32_t rgba;
+    };
+    // colour (1, 0.5, 0, 0.5): bytes R, G, B, A from the low end
+    const Case cases[] = {{BlendMode::Normal, 0x80004080u},
+                          {BlendMode::Add, 0x80004080u},
+                          {BlendMode::AlphaAdd, 0x80004080u},
+                          {BlendMode::Premultiplied, 0x800080FFu}};
+    for (const Case& c : cases) {
+        auto layer = pixelLayer();
+        auto p = sprite(layer, white());
+        p->setColor({1, 0.5f, 0, 0.5f});
+        p->setBlendMode(c.mode);
+        DrawList list;
+        layer->drawInto(list);
+        ASSERT_EQ(list.vertices().size(), 4u);
+        EXPECT_EQ(list.vertices()[0].rgba, c.rgba) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(DeckGeometry, QuadListCornersFollowTheEntryAndIndexOutOfRangeDrawsNothing) {
+    auto layer = pixelLayer();
+    auto deck = std::make_shared<QuadList>(2);
+    deck->setTexture(white());
+    deck->setRect(2, {0, 0, 20, 10});
+    const Vec2 corners[4] = {{0.1f, 0.2f}, {0.3f, 0.2f}, {0.3f, 0.4f}, {0.1f, 0.4f}};
+    deck->setUVQuad(2, corners);
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    p->setIndex(2);
+    p->setLoc(50, 50);
+    layer->insertProp(p);
+    DrawList list;
+    layer->drawInto(list);
+    ASSERT_EQ(list.vertices().size(), 4u);
+    // Corners belong to (x0, y1), (x1, y1), (x1, y0), (x0, y0) of the entry.
+    const Vec2 want[4] = {{50, 60}, {70, 60}, {70, 50}, {50, 50}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(list.vertices()[i].x, want[i].x);
+        EXPECT_FLOAT_EQ(list.vertices()[i].y, want[i].y);
+        EXPECT_FLOAT_EQ(list.vertices()[i].u, corners[i].x);
+        EXPECT_FLOAT_EQ(list.vertices()[i].v, corners[i].y);
+    }
+    for (int index : {0, 3}) {
+        p->setIndex(index);
+        list.clear();
+        layer->drawInto(list);
+        EXPECT_TRUE(list.vertices().empty()) << index;
+        EXPECT_FALSE(p->bounds().has_value());
+    }
+}
+
+TEST(DeckGeometry, ScriptDeckPenShapesCarryThePenColourAndScissorFollowsAParent) {
+    auto layer = pixelLayer();
+    auto deck = std::make_shared<ScriptDeck>();
+    deck->setRect({0, 0, 40, 40});
+    deck->setDrawFunction([](int, Canvas& c) {
+        c.setPenColor({0, 0, 0, 1});
+        c.fillRect({0, 0, 40, 40});
+        c.setPenWidth(2);
+        const Vec2 line[3] = {{0, 0}, {10, 0}, {10, 10}};
+        c.drawLines(line);
+        c.fillCircle({20, 20}, 5, 8);
+    });
+    auto group = std::make_shared<Prop>();
+    group->setColor({1, 1, 1, 0.5f});
+    group->setLoc(10, 10);
+    auto clip = std::make_shared<ScissorRect>();
+    clip->rect = {0, 0, 20, 30};
+    clip->follows = group;
+    group->setScissor(clip);
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    p->setParent(group);
+    layer->insertProp(p);
+    DrawList list;
+    layer->drawInto(list);
+    ASSERT_EQ(list.batches().size(), 1u) << "shapes batch together";
+    // the fill 2 triangles, two segments 4, the circle's fan 8
+    EXPECT_EQ(list.indices().size(), (2u + 4u + 8u) * 3u);
+    EXPECT_EQ(list.vertices()[0].rgba, 0x80000000u) << "black at the parent's half opacity";
+    ASSERT_TRUE(list.batches()[0].state.scissor.has_value());
+    EXPECT_EQ(*list.batches()[0].state.scissor, (ScissorBox{10, 10, 20, 30}));
+}
+
+TEST(FrameLifetime, ReleaseIsDeferredToTheEndOfTheFrameAndDrawingHoldsTextures) {
+    std::weak_ptr<Prop> watched;
+    {
+        auto p = std::make_shared<Prop>();
+        watched = p;
+        releaseAtFrameEnd(p);
+    }
+    EXPECT_FALSE(watched.expired());
+    endFrame();
+    EXPECT_TRUE(watched.expired());
+
+    auto layer = pixelLayer();
+    auto tex = white();
+    std::weak_ptr<Texture> weakTex = tex;
+    auto p = sprite(layer, tex);
+    DrawList list;
+    layer->drawInto(list);
+    tex.reset();
+    p.reset();
+    layer->clear();
+    EXPECT_FALSE(weakTex.expired()) << "a built frame keeps its textures";
+    list.clear();
+    EXPECT_TRUE(weakTex.expired());
+}
+
+}  // namespace
+}  // namespace engine
