@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, 22> kReservedWords = {
     "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
 
 bool isReservedWord(std::string_view word) {
+    // Every reserved word has 2 to 8 letters; most field names are longer.
+    if (word.size() < 2 || word.size() > 8) return false;
     return std::find(kReservedWords.begin(), kReservedWords.end(), word) != kReservedWords.end();
 }
 
@@ -76,7 +78,12 @@ std::string quote(std::string_view text) {
 }
 
 std::string describeKey(const RecordKey& key) {
-    if (auto index = key.integer()) return "[" + std::to_string(*index) + "]";
+    if (auto index = key.integer()) {
+        std::string text(1, '[');
+        text += std::to_string(*index);
+        text += ']';
+        return text;
+    }
     return quote(*key.string());
 }
 

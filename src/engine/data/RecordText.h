@@ -31,9 +31,11 @@
 // text longer than kMaxRecordTextSize.
 namespace engine {
 
-// The top record is at depth 1.
+// The top record is at depth 1; saved games and atlas descriptions need 4.
 inline constexpr int kMaxRecordDepth = 32;
-inline constexpr std::size_t kMaxRecordTextSize = std::size_t{4} << 20;
+// A saved game is some 10 KB and an atlas description some 60 KB. The cap also bounds
+// what a hostile text can cost, since "{}," makes a record node from three bytes.
+inline constexpr std::size_t kMaxRecordTextSize = std::size_t{1} << 20;
 
 struct RecordTextError {
     // For a parse error it begins with "line L, column C: ".

@@ -270,7 +270,7 @@ TEST(RecordText, DepthAndSizeAreLimited) {
     std::string largest = frame + std::string(kMaxRecordTextSize - frame.size() - close.size(), 'a') + close;
     ASSERT_EQ(largest.size(), kMaxRecordTextSize);
     EXPECT_TRUE(parseRecordText(largest).ok());
-    largest.insert(2, "a");
+    largest.push_back(' ');
     auto large = parseRecordText(largest);
     ASSERT_FALSE(large.ok());
     EXPECT_NE(large.error().message.find("text longer than"), std::string::npos);
@@ -321,11 +321,17 @@ TEST(RecordText, ReadsASavedGame) {
     std::string text =
         "return { gameOver = false, gameMode = 1, score = 120, moves = 17, level = 2,\n"
         "levelScore = 20, gridData = {\n";
+    auto keyed = [](int key) {
+        std::string entry = "[";
+        entry += std::to_string(key);
+        entry += "] = ";
+        return entry;
+    };
     for (int row = 0; row < 9; ++row) {
-        text += "[" + std::to_string(row) + "] = {";
+        text += keyed(row) + "{";
         for (int col = 0; col < 9; ++col) {
             int value = row == 4 && col == 4 ? -20 : (row + col) % 3 == 0 ? 5 : 0;
-            text += "[" + std::to_string(col) + "] = { value = " + std::to_string(value) +
+            text += keyed(col) + "{ value = " + std::to_string(value) +
                     ", colorValue = " + (value == -20 ? "3" : "0") +
                     ", timedValue = " + (row == 0 && col == 0 ? "0" : "-1") + " },";
         }

@@ -1,0 +1,1 @@
+return { x = f(), y = 1 + 2, [1] = 1, 2, z = "a" .. "b" } -- not data

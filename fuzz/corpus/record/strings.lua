@@ -1,0 +1,1 @@
+return { "a\"b\\c\n\r\t\a\b\f\v", "\x41\065\0", "caf\195\169 ✓", ["two words"] = { [-3] = true, [2.0] = false; }, _k = {} }
