@@ -1,0 +1,28 @@
+#include "game/LinesUtils.h"
+
+#include <cmath>
+
+namespace game {
+
+BoardGeometry defaultBoardGeometry() { return BoardGeometry{}; }
+
+BoardPosition setupBoardPosition(const BoardGeometry& geometry) {
+  BoardPosition position{};
+  for (int r = 0; r < BOARD_ROWS; ++r)
+    for (int c = 0; c < BOARD_COLS; ++c)
+      position[r][c] = {geometry.leftMargin + c * geometry.cellWidth, geometry.topMargin + r * geometry.cellHeight};
+  return position;
+}
+
+double moveDuration(const BoardGeometry& geometry, PiecePos from, PiecePos to, double speed) {
+  const double distance = std::hypot(to.x - from.x, to.y - from.y);
+  return std::round(distance / geometry.moveUnits * speed * 100.0) / 100.0;
+}
+
+const char* getNormalPieceGfxName(int value) {
+  static constexpr std::array<const char*, MAX_PIECE_TYPES> names = {
+      "monster-white", "monster-cyan", "monster-green", "monster-red", "monster-blue", "monster-purple", "monster-orange"};
+  return isNormalPieceValue(value) ? names[value - 1] : nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+
+#include "game/LinesConstants.h"
+
+namespace game {
+
+// Where the squares lie on the board layer, for one screen profile.
+struct BoardGeometry {
+  double cellWidth = 66.5;
+  double cellHeight = 66.5;
+  double leftMargin = -145;  // x of the centre of column 0
+  double topMargin = -266;   // y of the centre of row 0
+  double moveUnits = 400;    // layer units that a move at speed s crosses in s seconds
+};
+
+// The 1024x768 profile.
+BoardGeometry defaultBoardGeometry();
+
+struct PiecePos {
+  double x = 0;
+  double y = 0;
+};
+
+using BoardPosition = std::array<std::array<PiecePos, BOARD_COLS>, BOARD_ROWS>;
+
+BoardPosition setupBoardPosition(const BoardGeometry& geometry);
+
+// Seconds that `moveTo` takes between two points at a speed, rounded to two decimals.
+double moveDuration(const BoardGeometry& geometry, PiecePos from, PiecePos to, double speed);
+
+// Frame base name of a normal piece, or nullptr.
+const char* getNormalPieceGfxName(int value);
+
+}  // namespace game
