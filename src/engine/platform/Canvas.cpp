@@ -68,6 +68,10 @@ void Canvas::segment(Vec2 a, Vec2 b) {
     if (len <= 0) return;
     const float h = penWidth_ * 0.5f;
     const float nx = -dy / len * h, ny = dx / len * h;
+    // Square caps, so the corners of outlines close.
+    const float ex = dx / len * h, ey = dy / len * h;
+    a = {a.x - ex, a.y - ey};
+    b = {b.x + ex, b.y + ey};
     const Vec2 uv = glyphAtlas().whiteUV();
     const std::uint32_t col = vertexColor(pen_);
     const Vertex v[4] = {{a.x + nx, a.y + ny, uv.x, uv.y, col},

@@ -44,10 +44,12 @@ int RunLoop::run() {
         endFrame();
         if (frameLimit_ > 0 && frame >= frameLimit_) break;
 
-        if (!window_.vsync() && frameLimit_ == 0) {
+        // Paces the loop even where the swap does not wait for the display (no vsync, or a
+        // virtual display that accepts the swap interval and ignores it).
+        if (frameLimit_ == 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
             const double wait = kFrameStep - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
     return frame;
