@@ -58,6 +58,7 @@ void Action::stop() {
     std::shared_ptr<Action> self = weak_from_this().lock();
     running_ = false;
     paused_ = false;
+    endFrame_ = ActionTree::currentFrame();
     stopChildren();
     detachFromParent();
 }
@@ -111,6 +112,7 @@ void Action::finish() {
     std::shared_ptr<Action> self = weak_from_this().lock();
     running_ = false;
     done_ = true;
+    endFrame_ = ActionTree::currentFrame();
     detachFromParent();
     if (endCallbacks_) {
         std::shared_ptr<CallbackList> callbacks = endCallbacks_;

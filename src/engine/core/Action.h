@@ -46,6 +46,10 @@ public:
     bool isBusy() const { return running_; }
     // Ended by itself (not stopped) since it was last started.
     bool isDone() const { return done_; }
+    // The action it runs under while busy; null otherwise.
+    const Action* parent() const { return parent_; }
+    // The frame in which it last ended or was stopped.
+    std::uint64_t endFrame() const { return endFrame_; }
 
     // Speed factor of this action and of everything under it.
     void setThrottle(double factor) { throttle_ = factor; }
@@ -84,19 +88,21 @@ private:
         return entry.action->parent_ == this && entry.action->attachment_ == entry.attachment;
     }
 
-    std::vector<Child> children_;
+    // What every frame reads comes first, to share the object's first cache line.
     Action* parent_ = nullptr;
-    std::shared_ptr<CallbackList> endCallbacks_;
     std::uint64_t attachment_ = 0;
     std::uint64_t startFrame_ = 0;
     double throttle_ = 1.0;
     std::uint32_t runningChildren_ = 0;
-    int iterating_ = 0;
     bool running_ = false;
     bool paused_ = false;
-    bool done_ = false;
     bool workDone_ = false;
+    bool done_ = false;
+    std::vector<Child> children_;
     bool hasStale_ = false;
+    int iterating_ = 0;
+    std::uint64_t endFrame_ = 0;
+    std::shared_ptr<CallbackList> endCallbacks_;
 };
 
 }  // namespace engine

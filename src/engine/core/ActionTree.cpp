@@ -5,9 +5,6 @@
 namespace engine {
 namespace {
 
-std::uint64_t gFrame = 0;
-bool gInterrupted = false;
-
 // A root never ends by itself, however empty it gets.
 class RootAction final : public Action {
 protected:
@@ -36,18 +33,14 @@ ActionTree::ActionTree() : root_(makeRoot()) { root_->running_ = true; }
 
 ActionTree::~ActionTree() = default;
 
-std::uint64_t ActionTree::currentFrame() { return gFrame; }
-
-bool ActionTree::stepInterrupted() { return gInterrupted; }
-
 void ActionTree::interruptStep() {
-    if (stepping_) gInterrupted = true;
+    if (stepping_) interrupted_ = true;
 }
 
 void ActionTree::step() {
     if (stepping_) return;
-    ++gFrame;
-    gInterrupted = false;
+    ++frame_;
+    interrupted_ = false;
     SteppingFlag stepping(stepping_);
     std::shared_ptr<Action> root = root_;  // stays alive if the tree is swapped mid-step
     root->step(kFrameStep);

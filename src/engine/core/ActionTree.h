@@ -34,13 +34,16 @@ public:
     Action& root() { return *root_; }
 
     // Frames stepped by any tree so far; an action remembers the frame it was started in.
-    static std::uint64_t currentFrame();
+    static std::uint64_t currentFrame() { return frame_; }
     // True once the running tree was swapped or cleared during the current step: the rest
     // of that step is skipped.
-    static bool stepInterrupted();
+    static bool stepInterrupted() { return interrupted_; }
 
 private:
     void interruptStep();
+
+    static inline std::uint64_t frame_ = 0;
+    static inline bool interrupted_ = false;
 
     std::shared_ptr<Action> root_;
     std::shared_ptr<Action> setAside_;

@@ -1,6 +1,8 @@
 #include "engine/core/ActionTree.h"
 #include "engine/core/Timer.h"
 
+#include "TreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +13,6 @@ namespace {
 
 using engine::Action;
 using engine::Timer;
-
-void stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) engine::actionTree().step();
-}
 
 // Counts its advances and the time they carried; ends after `life` advances (never at -1).
 class Probe : public Action {
@@ -41,11 +39,7 @@ std::shared_ptr<Timer> startedTimer(double span, std::vector<std::string>& log, 
     return timer;
 }
 
-class ActionTreeTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine::actionTree().clear(); }
-    void TearDown() override { engine::actionTree().clear(); }
-};
+using ActionTreeTest = TreeFixture;
 
 TEST_F(ActionTreeTest, ActionStartedDuringAFrameFirstAdvancesOnTheNext) {
     auto early = std::make_shared<Probe>();

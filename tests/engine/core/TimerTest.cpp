@@ -1,5 +1,6 @@
-#include "engine/core/ActionTree.h"
 #include "engine/core/Timer.h"
+
+#include "TreeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,20 @@ namespace {
 
 using engine::Timer;
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public TreeFixture {
 protected:
-    void SetUp() override { engine::actionTree().clear(); }
-    void TearDown() override { engine::actionTree().clear(); }
-
-    // The frames (counted from 1) in which the timer raised its span end or end callbacks.
+    // The frames in which the timer raised its span end or end callbacks.
     struct Record {
         std::vector<int> spanEnds;
         std::vector<int> ends;
     };
-    static Record run(Timer& timer, int frames) {
-        Record record;
-        int frame = 0;
-        timer.onSpanEnd([&] { record.spanEnds.push_back(frame); });
-        timer.onEnd([&] { record.ends.push_back(frame); });
+    Record run(Timer& timer, int frames) {
+        auto record = std::make_shared<Record>();
+        timer.onSpanEnd([this, record] { record->spanEnds.push_back(frame); });
+        timer.onEnd([this, record] { record->ends.push_back(frame); });
         timer.start();
-        for (frame = 1; frame <= frames; ++frame) engine::actionTree().step();
-        return record;
+        stepFrames(frames);
+        return *record;
     }
 };
 
@@ -37,7 +34,7 @@ TEST_F(TimerTest, OneShotRaisesInTheFirstFrameThatReachesItsSpan) {
         int frame;
     };
     for (const Case& c : {Case{0.5, 30}, Case{1.0 / 60, 1}, Case{0.51, 31}, Case{3.0, 180}, Case{0, 1}, Case{-1, 1}}) {
-        engine::actionTree().clear();
+        restartClock();
         auto shared = std::make_shared<Timer>(c.span);
         Record record = run(*shared, 300);
         EXPECT_EQ(record.spanEnds, std::vector<int>{c.frame}) << c.span;
