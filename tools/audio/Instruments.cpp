@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace audio {
 
@@ -102,17 +103,23 @@ std::vector<float> pluck(double f, double duration, double v, Random& random) {
   for (std::size_t n = 0; n < frames; ++n) {
     double x = 0.0;
     if (n < burst) {
-      smooth += 0.45 * (random.bipolar() - smooth);  // a soft pick
-      x = smooth * v;
+      // The string's shape when let go: a triangle with its apex a third along, roughened
+      // by a little noise so repeated notes differ.
+      const double along = static_cast<double>(n) / static_cast<double>(burst);
+      const double shape = along < 0.3 ? along / 0.3 : (1.0 - along) / 0.7;
+      smooth += 0.3 * (random.bipolar() - smooth);
+      x = (2.0 * shape - 1.0 + 0.25 * smooth) * v;
     }
     double pos = static_cast<double>(n) - delay;
     double fed = 0.5 * (at(pos) + at(pos - 1.0)) * loss;
     out[n] = static_cast<float>(x + fed);
   }
   // Damping after the loop, so the string's own feedback is not affected by it.
+  const double attackFrames = 0.003 * kSampleRate;
   for (std::size_t n = 0; n < frames; ++n) {
     if (static_cast<double>(n) > heldFrames) damping *= releaseStep;
-    out[n] = static_cast<float>(out[n] * damping * 1.6);
+    const double attack = std::min(static_cast<double>(n) / attackFrames, 1.0);
+    out[n] = static_cast<float>(out[n] * damping * attack * 2.5);
   }
   const std::size_t tail = std::min<std::size_t>(frames, 441);
   for (std::size_t i = 0; i < tail; ++i) out[frames - 1 - i] *= static_cast<float>(i) / static_cast<float>(tail);
@@ -121,11 +128,12 @@ std::vector<float> pluck(double f, double duration, double v, Random& random) {
 
 std::vector<float> pad(double f, double duration, double v, Random& random) {
   std::vector<float> out;
-  for (double cents : {-9.0, 0.0, 8.0}) {
+  // A strong centre voice keeps the detuned pair from beating the chord in and out.
+  for (auto [cents, gain] : {std::pair{-7.0, 0.5}, std::pair{0.0, 1.0}, std::pair{7.0, 0.5}}) {
     ToneSpec s = defaultToneSpec();
     s.wave = Wave::Saw;
     s.frequency = f * std::exp2(cents / 1200.0);
-    s.gain = 0.28 * v;
+    s.gain = 0.4 * gain * v;
     s.filter = FilterKind::Lowpass;
     s.cutoff = std::min(f * 4.0, 2400.0);
     s.q = 0.6;

@@ -1,4 +1,4 @@
-// music-render SONG OUT_WAV [--stats]
+// music-render SONG OUT_WAV [--stats] [--solo PART]
 // A small step sequencer. A song names its instruments, defines sections of whole 4/4 bars
 // (16 steps a bar) with one line of notes or drum letters per instrument, and plays the
 // sections in the order of its `form`. A looping song wraps its ringing tail onto its start,
@@ -287,7 +287,8 @@ private:
   std::map<std::pair<int, int>, std::vector<float>> drums_;
 };
 
-StereoBuffer renderSong(const Song& song) {
+// Renders the song, or one part of it alone (`solo`), before its level is set.
+StereoBuffer renderSong(const Song& song, std::optional<std::size_t> solo = std::nullopt) {
   const SongSettings& s = song.settings;
   const double stepSeconds = 60.0 / s.tempo / 4.0;
   Random random(seedFromName(song.name));
@@ -300,6 +301,7 @@ StereoBuffer renderSong(const Song& song) {
       const double jitter = s.humanise * random.bipolar();
       const double velocity = std::clamp(e.velocity * (1.0 + 0.08 * random.bipolar()), 0.0, 1.0);
       if (std::find(entry.muted.begin(), entry.muted.end(), e.part) != entry.muted.end()) continue;
+      if (solo && e.part != *solo) continue;
       const Part& part = song.parts[e.part];
       const double absolute = sectionStart + e.step;
       const bool offBeat = std::fmod(absolute, 4.0) == 2.0;
@@ -328,17 +330,34 @@ StereoBuffer renderSong(const Song& song) {
     out.right[j] += dry.right[i];
   }
   if (!s.loop) fadeOut(out, s.fade);
-  normalise(out, s.peakDb);
   return out;
 }
 
 int run(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: music-render SONG OUT_WAV [--stats]\n";
+    std::cerr << "usage: music-render SONG OUT_WAV [--stats] [--solo PART]\n";
     return 2;
   }
   const Song song = readSong(argv[1]);
-  const StereoBuffer out = renderSong(song);
+  bool stats = false;
+  std::optional<std::size_t> solo;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--stats") {
+      stats = true;
+    } else if (option == "--solo" && i + 1 < argc) {
+      solo = partIndex(song, argv[++i]);
+      if (!solo) throw RecipeError(std::string(argv[1]) + ": no instrument '" + argv[i] + "'");
+    } else {
+      throw RecipeError("unknown option '" + option + "'");
+    }
+  }
+  StereoBuffer out = renderSong(song);
+  const double fullPeak = out.peak();
+  if (fullPeak <= 0.0) throw RecipeError(std::string(argv[1]) + ": the song is silent");
+  // A part alone keeps the level it has in the whole mix, so parts can be compared.
+  if (solo) out = renderSong(song, solo);
+  out.scale(std::pow(10.0, song.settings.peakDb / 20.0) / fullPeak);
   const double seconds = static_cast<double>(out.frames()) / kSampleRate;
   if (seconds > song.settings.limit) {
     std::cerr << argv[1] << ": the song lasts " << seconds << " s, longer than its limit of "
@@ -349,7 +368,7 @@ int run(int argc, char** argv) {
     std::cerr << argv[2] << ": cannot be written\n";
     return 1;
   }
-  if (argc > 3 && std::string(argv[3]) == "--stats")
+  if (stats)
     printLevels(song.name + ".mp3", out, song.settings.loop ? "  (loop)" : "");
   return 0;
 }
