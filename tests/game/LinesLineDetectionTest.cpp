@@ -24,6 +24,8 @@ struct LineCase {
   std::vector<int> rowNodes;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineDetection : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineDetection, ListsTheSquaresInOrderAndCountsEachAxis) {

@@ -26,6 +26,8 @@ struct PathCase {
   std::vector<PieceIndex> nodes;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class ExactPath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(ExactPath, FollowsTheSearchOrderAndTheTraceBackPreference) {
@@ -85,6 +87,8 @@ struct NoPathCase {
   PieceIndex from;
   PieceIndex to;
 };
+
+void PrintTo(const NoPathCase& c, std::ostream* os) { *os << c.name; }
 
 class NoPath : public testing::TestWithParam<NoPathCase> {};
 

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "game/GameSaveData.h"
+#include "game/LinesPieceSprite.h"
+
+// What the rules engine tells the rest of the game. None of these calls changes the
+// rules; each has a do-nothing default so that a screen implements what it shows.
+
+namespace game {
+
+// The in-game HUD (`gameBoard`).
+class GameBoardPort {
+ public:
+  virtual ~GameBoardPort() = default;
+  virtual void updateScore(int /*score*/) {}
+  virtual void updateLevel(int /*level*/) {}
+  virtual void updateScoreProgress(int /*levelScore*/, int /*requiredScores*/) {}
+  virtual void levelUp() {}
+  virtual void showMatch5Dialog() {}
+  virtual void gameOver() {}
+  virtual void createComboEffect(int /*combo*/, double /*x*/, double /*y*/) {}
+  virtual void hideComboEffect() {}
+  virtual void showSelectPiece(double /*x*/, double /*y*/) {}
+  virtual void hideSelectPiece() {}
+};
+
+// The sound catalogue (`gameAudio`), with its names as they are spelt.
+class GameAudioPort {
+ public:
+  virtual ~GameAudioPort() = default;
+  virtual void playLevelStartSound() {}
+  virtual void playLevelUpSound() {}
+  virtual void playEffectSound() {}
+  virtual void playSingleBlockDropSound() {}
+  virtual void playSpecialPieceAppearSound() {}
+  virtual void playSpiecalPieceScore() {}
+  virtual void playSpiecalPieceExplosion() {}
+  virtual void playSelectPieceSound() {}
+  virtual void playWrongMovingSound() {}
+};
+
+// The board effects (`particleHelper`): the effect of one removed piece.
+class ParticleHelperPort {
+ public:
+  virtual ~ParticleHelperPort() = default;
+  virtual void createPieceDestroyEffect(double /*x*/, double /*y*/, int /*value*/) {}
+};
+
+// The in-game playlist (`musicManager`).
+class MusicManagerPort {
+ public:
+  virtual ~MusicManagerPort() = default;
+  virtual void init() {}
+  virtual void playTracks() {}
+  virtual void stop() {}
+};
+
+// Saved data (`GameData`): the saved games and the persistent `state` flags.
+class GameDataPort {
+ public:
+  virtual ~GameDataPort() = default;
+  virtual bool stateFlag(const std::string& /*name*/) const { return false; }
+  virtual void setStateFlag(const std::string& /*name*/, bool /*value*/) {}
+  virtual void saveState() {}
+  virtual void saveGame(int /*gameMode*/, const GameSaveData& /*data*/) {}
+  virtual std::optional<GameSaveData> loadGame(int /*gameMode*/) { return std::nullopt; }
+};
+
+// The leaderboard facade (`sgs`).
+class SocialGamingPort {
+ public:
+  virtual ~SocialGamingPort() = default;
+  virtual std::string leaderboardId(int gameMode) const {
+    return gameMode == GAME_MODE_ARCADE ? "LEADERBOARD_ID_ARCADE" : "LEADERBOARD_ID_CLASSIC";
+  }
+  virtual void submitScore(const std::string& /*leaderboardId*/, int /*score*/) {}
+};
+
+class AnalyticsPort {
+ public:
+  virtual ~AnalyticsPort() = default;
+  virtual void logEvent(const std::string& /*name*/, int /*count*/, const std::map<std::string, std::string>& /*attributes*/) {}
+};
+
+// `GameHandler`: the help screen.
+class GameHandlerPort {
+ public:
+  virtual ~GameHandlerPort() = default;
+  virtual void showHelp() {}
+};
+
+// Borrowed; a missing one is silent.
+struct LinesEnginePorts {
+  GameBoardPort* gameBoard = nullptr;
+  GameAudioPort* gameAudio = nullptr;
+  ParticleHelperPort* particleHelper = nullptr;
+  MusicManagerPort* musicManager = nullptr;
+  GameDataPort* gameData = nullptr;
+  SocialGamingPort* sgs = nullptr;
+  AnalyticsPort* analytics = nullptr;
+  GameHandlerPort* gameHandler = nullptr;
+  PieceSpriteFactory* pieceSprites = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "LinesEngineFixture.h"
+
+namespace game {
+namespace {
+
+using test::EngineFixture;
+using test::snapshotOf;
+
+struct Action {
+  PieceIndex from;
+  PieceIndex to;
+  bool doubleTap = false;
+};
+
+// Plays like a player who builds lines: now and then sets a special piece off, else moves
+// a piece to where it makes the longest run of its colour, among a few pieces tried.
+class Player {
+ public:
+  explicit Player(std::uint32_t seed) : random_(seed) {}
+
+  std::optional<Action> choose(LE& engine) {
+    std::vector<PieceIndex> pieces, specials;
+    for (const auto& row : engine.board())
+      for (const Cell& cell : row) {
+        if (engine.canSelectPiece({cell.row, cell.col})) pieces.push_back({cell.row, cell.col});
+        if (cell.isBomb() || cell.isMultiDestroy()) specials.push_back({cell.row, cell.col});
+      }
+    if (!specials.empty() && pick(5) == 0) {
+      const PieceIndex s = specials[pick(static_cast<int>(specials.size()))];
+      return Action{s, s, true};
+    }
+    std::shuffle(pieces.begin(), pieces.end(), random_);
+    std::optional<Action> best;
+    int bestRun = -1;
+    int tried = 0;
+    for (PieceIndex from : pieces) {
+      const std::vector<PieceIndex> reachable = reachableFrom(engine.board(), from);
+      if (reachable.empty()) continue;
+      for (PieceIndex to : reachable) {
+        const int run = runAt(engine.board(), from, to) * 8 + pick(8);
+        if (run > bestRun) {
+          bestRun = run;
+          best = Action{from, to};
+        }
+      }
+      if (++tried == 8) break;
+    }
+    return best;
+  }
+
+ private:
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  static std::vector<PieceIndex> reachableFrom(const Board& board, PieceIndex from) {
+    std::array<bool, BOARD_SQUARES> seen{};
+    std::vector<PieceIndex> queue{from}, reached;
+    seen[from.row * BOARD_COLS + from.col] = true;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const PieceIndex at = queue[i];
+      const PieceIndex around[] = {{at.row, at.col - 1}, {at.row, at.col + 1}, {at.row - 1, at.col}, {at.row + 1, at.col}};
+      for (PieceIndex n : around) {
+        if (!isOnBoard(n.row, n.col) || board[n.row][n.col].value > 0 || seen[n.row * BOARD_COLS + n.col]) continue;
+        seen[n.row * BOARD_COLS + n.col] = true;
+        queue.push_back(n);
+        reached.push_back(n);
+      }
+    }
+    return reached;
+  }
+
+  // The longest run of the moved piece's colour (multi-colour pieces joining) through the target.
+  static int runAt(const Board& board, PieceIndex from, PieceIndex to) {
+    const int value = board[from.row][from.col].value;
+    auto joins = [&](int r, int c) {
+      if (!isOnBoard(r, c) || (r == from.row && c == from.col)) return false;
+      const int v = board[r][c].value;
+      return v > 0 && (v == value || v == SPECIAL_PIECE_MULTI_COLOR);
+    };
+    int longest = 1;
+    for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{1, -1}}) {
+      int run = 1;
+      for (int k = 1; joins(to.row + dr * k, to.col + dc * k); ++k) ++run;
+      for (int k = 1; joins(to.row - dr * k, to.col - dc * k); ++k) ++run;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  }
+
+  std::mt19937 random_;
+};
+
+// A continued arcade game with special pieces and countdowns strewn over it.
+test::GameSetup strewnBoard(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  static std::array<std::string, BOARD_ROWS> rows;
+  test::GameSetup setup{.gameMode = GAME_MODE_ARCADE, .moves = 11 + pick(600)};
+  for (auto& row : rows) row.assign(BOARD_COLS, '.');
+  auto place = [&](char piece) {
+    for (;;) {
+      const int r = pick(BOARD_ROWS);
+      const int c = pick(BOARD_COLS);
+      if (rows[r][c] != '.') continue;
+      rows[r][c] = piece;
+      return PieceIndex{r, c};
+    }
+  };
+  // Two runs of three that the next pieces complete when they land.
+  const int first = pick(BOARD_ROWS);
+  for (int r : {first, (first + 1 + pick(BOARD_ROWS - 1)) % BOARD_ROWS}) {
+    const int colour = pick(MAX_PIECE_TYPES);
+    for (int c = 0; c < 3; ++c) rows[r][c] = static_cast<char>('1' + colour);
+    rows[r][3] = static_cast<char>('a' + colour);
+  }
+  for (int i = 0; i < 30; ++i) {
+    const PieceIndex at = place(static_cast<char>('1' + pick(MAX_PIECE_TYPES)));
+    if (pick(10) == 0) setup.timed[{at.row, at.col}] = pick(4) - 1;
+  }
+  for (char special : {'M', 'M', 'M', 'B', 'L', 'D'}) {
+    const PieceIndex at = place(special);
+    if (special == 'D') setup.colours[{at.row, at.col}] = 1 + pick(MAX_PIECE_TYPES);
+    if (special == 'B' && at.col + 1 < BOARD_COLS && rows[at.row][at.col + 1] == '.') rows[at.row][at.col + 1] = 'B';
+  }
+  place(static_cast<char>('a' + pick(MAX_PIECE_TYPES)));
+  for (int r = 0; r < BOARD_ROWS; ++r) setup.picture[r] = rows[r].c_str();
+  return setup;
+}
+
+bool act(EngineFixture& f, const Action& action) {
+  if (action.doubleTap) return f.engine.processDoubleTap(action.from);
+  return f.move(action.from, action.to);
+}
+
+struct Seen {
+  int clears = 0;
+  int severalClears = 0;
+  int explosions = 0;
+  int cascades = 0;
+  int multiDestroys = 0;
+  int countdowns = 0;
+  int stones = 0;
+  int gamesOver = 0;
+  int undoneToStart = 0;
+  int stuck = 0;
+};
+
+void note(const LE& engine, Seen& seen) {
+  const HistoryMoveRef last = engine.histories().getLast();
+  if (last) {
+    seen.clears += last->clearPiecesEvents.empty() ? 0 : 1;
+    seen.severalClears += last->clearPiecesEvents.size() > 1 ? 1 : 0;
+    if (last->explodePiecesEvent) {
+      ++seen.explosions;
+      int bombs = 0;
+      for (const HistoryPieceNode& node : last->explodePiecesEvent->nodes)
+        bombs += node.value == SPECIAL_PIECE_BOMB || node.value == SPECIAL_PIECE_MEGA_BOMB ? 1 : 0;
+      seen.cascades += bombs > 1 ? 1 : 0;
+    }
+    seen.multiDestroys += last->destroyPiecesEvent ? 1 : 0;
+  }
+  for (const PieceRef& piece : engine.timedPiecesList()) {
+    ++seen.countdowns;
+    seen.stones += piece->timedValue <= 0 ? 1 : 0;
+  }
+}
+
+// Plays one game: every action is undone and must give back the state before it, then
+// played again. With a limit, the game is then undone back to its start.
+void playGame(int gameMode, std::uint32_t seed, int limit, bool strewn, Seen& seen) {
+  EngineFixture f;
+  f.random->seed(seed);
+  if (strewn) {
+    f.start(strewnBoard(seed));
+  } else {
+    f.ports.flags["showedFirstHelp"] = f.ports.flags["showedMatch4Help"] = true;
+    f.init(gameMode, true);
+    f.engine.newGame();
+  }
+  ASSERT_TRUE(f.engine.isStateReady());
+  const test::Snapshot start = snapshotOf(f.engine);
+  Player player(seed * 7919u + 1u);
+  int actions = 0;
+  while (f.engine.state() != LINES_STATE_GAME_OVER && (limit == 0 || actions < limit)) {
+    const std::optional<Action> action = player.choose(f.engine);
+    if (!action) {
+      ++seen.stuck;  // every free square walled off: nothing left to play but undo
+      limit = actions;
+      break;
+    }
+    const test::Snapshot before = snapshotOf(f.engine);
+    const std::string dumpBefore = f.engine.dumpState();
+    ASSERT_TRUE(act(f, *action));
+    if (f.engine.state() == LINES_STATE_GAME_OVER) break;
+    ASSERT_TRUE(f.engine.isStateReady()) << f.engine.dumpState();
+    note(f.engine, seen);
+    f.engine.undo();
+    ASSERT_EQ(snapshotOf(f.engine), before) << "seed " << seed << " action " << actions << "\nbefore:\n"
+                                            << dumpBefore << "after undo:\n"
+                                            << f.engine.dumpState();
+    ASSERT_TRUE(act(f, *action));
+    ASSERT_EQ(f.engine.piecesCount(), test::countPieces(f.engine));
+    ASSERT_EQ(f.engine.pendingWork(), 0);
+    ASSERT_EQ(f.engine.spawningPiecesList().length(), 0);
+    ++actions;
+  }
+  if (f.engine.state() == LINES_STATE_GAME_OVER) {
+    ++seen.gamesOver;
+    ASSERT_EQ(test::countPieces(f.engine), BOARD_SQUARES);
+    ASSERT_EQ(f.engine.histories().length(), 0);
+    return;
+  }
+  while (f.engine.histories().length() > 0) f.engine.undo();
+  ASSERT_EQ(snapshotOf(f.engine), start) << "seed " << seed;
+  ++seen.undoneToStart;
+}
+
+TEST(RandomGames, EveryActionUndoesExactlyAndUndoReachesTheStart) {
+  Seen seen;
+  for (int gameMode : {GAME_MODE_CLASSIC, GAME_MODE_ARCADE}) {
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+      SCOPED_TRACE(testing::Message() << "mode " << gameMode << " seed " << seed);
+      const bool strewn = gameMode == GAME_MODE_ARCADE && seed % 3 == 0;
+      playGame(gameMode, seed, seed % 2 == 0 ? 0 : static_cast<int>(20 + seed * 3), strewn, seen);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+  EXPECT_GT(seen.clears, 0);
+  EXPECT_GT(seen.severalClears, 0);
+  EXPECT_GT(seen.explosions, 0);
+  EXPECT_GT(seen.cascades, 0);
+  EXPECT_GT(seen.multiDestroys, 0);
+  EXPECT_GT(seen.countdowns, 0);
+  EXPECT_GT(seen.stones, 0);
+  EXPECT_GT(seen.gamesOver, 0);
+  EXPECT_GT(seen.undoneToStart, 0);
+  std::cout << "clears " << seen.clears << ", several " << seen.severalClears << ", explosions " << seen.explosions
+            << ", cascades " << seen.cascades << ", multi-destroys " << seen.multiDestroys << ", games over "
+            << seen.gamesOver << ", undone to start " << seen.undoneToStart << ", stuck " << seen.stuck << "\n";
+}
+
+}  // namespace
+}  // namespace game
