@@ -3,12 +3,37 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace art {
 
 cairo_surface_t* newSurface(int width, int height) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
+cairo_surface_t* readImage(const std::string& path) {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+  if (!loaded) return nullptr;
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(
+      SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+  if (!argb) return nullptr;
+  cairo_surface_t* surface = newSurface(argb->w, argb->h);
+  cairo_surface_flush(surface);
+  unsigned char* out = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* in = static_cast<const Uint32*>(argb->pixels) + y * (argb->pitch / 4);
+    auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
+    for (int x = 0; x < argb->w; ++x) {
+      // Cairo wants premultiplied colour.
+      Uint32 p = in[x], a = p >> 24;
+      Uint32 r = ((p >> 16) & 255) * a / 255, g = ((p >> 8) & 255) * a / 255, b = (p & 255) * a / 255;
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
 }
 
 bool writeImage(cairo_surface_t* surface, const std::string& path, std::string& error) {

@@ -8,6 +8,9 @@ namespace art {
 
 bool writeImage(cairo_surface_t* surface, const std::string& path, std::string& error);
 
+// Reads a PNG or JPG into an ARGB surface; null when it cannot.
+cairo_surface_t* readImage(const std::string& path);
+
 // A transparent ARGB surface of that size.
 cairo_surface_t* newSurface(int width, int height);
 

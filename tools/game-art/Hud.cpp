@@ -17,11 +17,6 @@ constexpr double kPi = std::numbers::pi;
 const Rgb kWoodLight = hex(0xe2a965), kWood = hex(0xbf7f3f), kWoodDark = hex(0x7c4a20), kWoodLine = hex(0x4f2e12);
 const Rgb kParchment = hex(0xfcf1d4), kLeaf = hex(0x6cc24a), kLeafDark = hex(0x3f8a2c);
 
-void circle(cairo_t* cr, double cx, double cy, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
 // Wood with a soft vertical light and a few grain lines, outlined.
 void woodPanel(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb base = kWood,
                double outline = 3) {
@@ -653,13 +648,6 @@ void paintComboSign(cairo_t* cr) {
   nail(cr, 34, 194);
   nail(cr, 106, 194);
   leafCluster(cr, 126, 228, 18, -0.4);
-}
-
-art::Painter boxed(double w0, double h0, std::function<void(cairo_t*)> paint) {
-  return [=](cairo_t* cr, double w, double h) {
-    cairo_scale(cr, w / w0, h / h0);
-    paint(cr);
-  };
 }
 
 const bool registered = [] {

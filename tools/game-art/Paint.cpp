@@ -174,6 +174,18 @@ void cheek(cairo_t* cr, double cx, double cy, double r) {
   cairo_restore(cr);
 }
 
+art::Painter boxed(double w0, double h0, std::function<void(cairo_t*)> paint) {
+  return [=](cairo_t* cr, double w, double h) {
+    cairo_scale(cr, w / w0, h / h0);
+    paint(cr);
+  };
+}
+
+void circle(cairo_t* cr, double cx, double cy, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
   radius = std::min({radius, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -1,5 +1,7 @@
 #pragma once
 // Drawing helpers shared by the game's painters: colours, soft shading, outlines, faces.
+#include "art/Painter.h"
+
 #include <cairo.h>
 
 #include <functional>
@@ -42,6 +44,10 @@ void eye(cairo_t* cr, double cx, double cy, double r, double openness, Look look
 void smile(cairo_t* cr, double cx, double cy, double width, double depth, Rgb lineColor, bool teeth = false);
 void cheek(cairo_t* cr, double cx, double cy, double r);
 
+// A painter drawing in a design box of (w0, h0), stretched to the frame's box.
+art::Painter boxed(double w0, double h0, std::function<void(cairo_t*)> paint);
+
+void circle(cairo_t* cr, double cx, double cy, double r);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A regular star of n points around (cx, cy).
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);

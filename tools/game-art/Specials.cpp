@@ -14,11 +14,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const Rgb kInk = hex(0x2a2440);
 
-void circle(cairo_t* cr, double cx, double cy, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
 // Light from the top left and a dark rim over whatever the circle holds.
 void sphereShade(cairo_t* cr, double cx, double cy, double r, double light = 0.55, double dark = 0.3) {
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, 0, cx, cy, r);
@@ -339,13 +334,6 @@ void paintArrowTarget(cairo_t* cr) {
 }
 
 // Paints in a design box of (w0, h0), scaled to the frame's box.
-art::Painter boxed(double w0, double h0, std::function<void(cairo_t*)> paint) {
-  return [=](cairo_t* cr, double w, double h) {
-    cairo_scale(cr, w / w0, h / h0);
-    paint(cr);
-  };
-}
-
 const bool registered = [] {
   art::registerPainter("multi-color", boxed(70, 64, paintMultiColour));
   art::registerPainter("bomb", boxed(76, 72, paintBomb));

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
   if (!depfile.empty()) {
     std::ofstream dep(depfile);
     dep << art::depfilePath(output) << ":";
-    if (auto file = art::sourceFile(source, base); !file.empty()) dep << " " << art::depfilePath(file);
+    // A painter reads no file; the tool itself stands in, as an empty list counts as no depfile.
+    auto file = art::sourceFile(source, base);
+    if (file.empty()) file = std::filesystem::read_symlink("/proc/self/exe").string();
+    dep << " " << art::depfilePath(file);
     dep << "\n";
   }
   return 0;
