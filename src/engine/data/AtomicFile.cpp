@@ -1,0 +1,148 @@
+#include "engine/data/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+class PosixFileSystem final : public FileSystem {
+  public:
+    int openForWrite(const std::string& path, int& fd) override {
+        return openWith(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, fd);
+    }
+    int openForRead(const std::string& path, int& fd) override {
+        return openWith(path, O_RDONLY | O_CLOEXEC, fd);
+    }
+    int openFolder(const std::string& path, int& fd) override {
+        return openWith(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, fd);
+    }
+    int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+        return transfer([&] { return ::write(fd, data, size); }, written);
+    }
+    int read(int fd, char* data, std::size_t size, std::size_t& got) override {
+        return transfer([&] { return ::read(fd, data, size); }, got);
+    }
+    int sync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
+    // Not retried on EINTR: on Linux the descriptor is gone either way.
+    int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
+    int rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+  private:
+    template <class Call>
+    static int transfer(Call call, std::size_t& moved) {
+        moved = 0;
+        for (;;) {
+            const ssize_t n = call();
+            if (n >= 0) {
+                moved = static_cast<std::size_t>(n);
+                return 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    }
+    static int openWith(const std::string& path, int flags, int& fd) {
+        for (;;) {
+            fd = ::open(path.c_str(), flags, 0644);
+            if (fd >= 0) return 0;
+            if (errno != EINTR) return errno;
+        }
+    }
+};
+
+FileError failure(const char* step, const std::string& path, int error) {
+    std::string message = "cannot ";
+    message.append(step).append(" \"").append(path).append("\": ").append(std::strerror(error));
+    return message;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Writes everything or answers the errno of the write that stopped.
+int writeAll(FileSystem& files, int fd, std::string_view text) {
+    while (!text.empty()) {
+        std::size_t written = 0;
+        if (int error = files.write(fd, text.data(), text.size(), written)) return error;
+        if (written == 0 || written > text.size()) return EIO;
+        text.remove_prefix(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
+FileSystem& posixFileSystem() {
+    static PosixFileSystem files;
+    return files;
+}
+
+FileError writeFileAtomically(FileSystem& files, const std::string& path, std::string_view text) {
+    const std::string temporary = path + ".tmp";
+    int fd = -1;
+    if (int error = files.openForWrite(temporary, fd)) return failure("create", temporary, error);
+
+    // Until the rename the old file is untouched; a failure only has to clear up.
+    auto abandon = [&](const char* step, int error, bool open) {
+        if (open) files.close(fd);
+        files.remove(temporary);
+        return failure(step, temporary, error);
+    };
+    if (int error = writeAll(files, fd, text)) return abandon("write", error, true);
+    if (int error = files.sync(fd)) return abandon("sync", error, true);
+    // A delayed write error can surface only here, so the close is checked like a write.
+    if (int error = files.close(fd)) return abandon("close", error, false);
+    if (int error = files.rename(temporary, path)) return abandon("rename", error, false);
+
+    const std::string folder = folderOf(path);
+    int folderFd = -1;
+    if (int error = files.openFolder(folder, folderFd)) return failure("open the folder", folder, error);
+    const int syncError = files.sync(folderFd);
+    const int closeError = files.close(folderFd);
+    if (syncError) return failure("sync the folder", folder, syncError);
+    if (closeError) return failure("close the folder", folder, closeError);
+    return {};
+}
+
+FileRead readFileWhole(FileSystem& files, const std::string& path, std::size_t maxBytes) {
+    FileRead result;
+    int fd = -1;
+    if (int error = files.openForRead(path, fd)) {
+        result.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        if (error != ENOENT) result.error = failure("open", path, error);
+        return result;
+    }
+    std::string text;
+    char chunk[16384];
+    for (;;) {
+        std::size_t got = 0;
+        if (int error = files.read(fd, chunk, sizeof chunk, got)) {
+            files.close(fd);
+            result.error = failure("read", path, error);
+            return result;
+        }
+        if (got == 0) break;
+        if (got > sizeof chunk || got > maxBytes - text.size()) {
+            files.close(fd);
+            result.error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+            return result;
+        }
+        text.append(chunk, got);
+    }
+    files.close(fd);
+    result.status = ReadStatus::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "FaultyFileSystem.h"
+#include "engine/data/AtomicFile.h"
+
+using engine::FileRead;
+using engine::ReadStatus;
+using engine::testing::FaultyFileSystem;
+using engine::testing::FileStep;
+using engine::testing::TemporaryFolder;
+
+namespace {
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct FailedStep {
+    FileStep step;
+    const char* reported;
+    bool oldFileKept;  // false: the rename had happened, the new text is in place
+};
+
+class AtomicFileFailure : public ::testing::TestWithParam<FailedStep> {};
+
+TEST_P(AtomicFileFailure, KeepsTheOldFileAndSaysWhichStepFailed) {
+    const FailedStep& c = GetParam();
+    TemporaryFolder folder;
+    const std::string path = folder.file("state-data.lua");
+    put(path, "return {old = true}");
+    FaultyFileSystem files;
+    files.failing = c.step;
+    files.error = ENOSPC;
+
+    const std::string error = engine::writeFileAtomically(files, path, "return {new = true, longer = 1}");
+
+    EXPECT_NE(error.find(c.reported), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    EXPECT_EQ(contentOf(path), c.oldFileKept ? "return {old = true}" : "return {new = true, longer = 1}");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, AtomicFileFailure,
+                         ::testing::Values(FailedStep{FileStep::OpenForWrite, "cannot create", true},
+                                           FailedStep{FileStep::Write, "cannot write", true},
+                                           FailedStep{FileStep::Sync, "cannot sync \"", true},
+                                           FailedStep{FileStep::Close, "cannot close", true},
+                                           FailedStep{FileStep::Rename, "cannot rename", true},
+                                           FailedStep{FileStep::OpenFolder, "cannot open the folder", false},
+                                           FailedStep{FileStep::SyncFolder, "cannot sync the folder", false}));
+
+TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneThroughPartialWrites) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("0game-data.lua");
+    FaultyFileSystem files;
+    files.chunk = 7;
+    const std::string text(10000, 'x');
+
+    EXPECT_EQ(engine::writeFileAtomically(files, path, "first"), "");
+    EXPECT_EQ(contentOf(path), "first");
+    EXPECT_EQ(engine::writeFileAtomically(files, path, text), "");
+    EXPECT_EQ(contentOf(path), text);
+    EXPECT_EQ(engine::writeFileAtomically(files, path, ""), "");
+    EXPECT_EQ(contentOf(path), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(AtomicFile, AFileInTheWorkingFolderSyncsTheWorkingFolder) {
+    TemporaryFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    FaultyFileSystem files;
+    const std::string error = engine::writeFileAtomically(files, "config-data.lua", "return {}");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(contentOf(folder.file("config-data.lua")), "return {}");
+}
+
+TEST(AtomicFile, AMissingFolderFailsWithoutCreatingAnything) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("gone/state-data.lua");
+    const std::string error = engine::writeFileAtomically(engine::posixFileSystem(), path, "return {}");
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("gone")));
+}
+
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> content;  // none: no file
+    std::size_t cap;
+    std::size_t chunk;
+    std::optional<FileStep> failing;
+    ReadStatus status;
+    const char* error;  // part of the error text
+};
+
+TEST(AtomicFile, ReadsAWholeFileWithinItsCap) {
+    const std::string big(40000, 'y');
+    const ReadCase cases[] = {
+        {"missing", std::nullopt, 100, 100, std::nullopt, ReadStatus::Missing, ""},
+        {"empty", "", 100, 100, std::nullopt, ReadStatus::Ok, ""},
+        {"exactly the cap, in pieces", big, big.size(), 333, std::nullopt, ReadStatus::Ok, ""},
+        {"one byte over the cap", big, big.size() - 1, 100000, std::nullopt, ReadStatus::Failed, "larger than 39999"},
+        {"over the cap in pieces", big, 1000, 999, std::nullopt, ReadStatus::Failed, "larger than 1000"},
+        {"unopenable", "x", 100, 100, FileStep::OpenForRead, ReadStatus::Failed, "cannot open"},
+        {"unreadable", "x", 100, 100, FileStep::Read, ReadStatus::Failed, "cannot read"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string path = folder.file("1game-data.lua");
+        if (c.content) put(path, *c.content);
+        FaultyFileSystem files;
+        files.chunk = c.chunk;
+        files.failing = c.failing;
+        const FileRead read = engine::readFileWhole(files, path, c.cap);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+        EXPECT_EQ(read.text, c.status == ReadStatus::Ok ? *c.content : "");
+    }
+}
+
+TEST(AtomicFile, AFolderInPlaceOfTheFileIsAFailureNotAMissingFile) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("state-data.lua"));
+    const FileRead read = engine::readFileWhole(engine::posixFileSystem(), folder.file("state-data.lua"));
+    EXPECT_EQ(read.status, ReadStatus::Failed);
+    EXPECT_NE(read.error.find("state-data.lua"), std::string::npos) << read.error;
+}
+
+}  // namespace
