@@ -1,21 +1,21 @@
 #include "game/LinesPathSearch.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace game {
 namespace {
 
-constexpr int kNone = 0;
 constexpr int kOpen = 1;
 constexpr int kClosed = 2;
 constexpr int kNoChoice = BOARD_ROWS * BOARD_ROWS;
 
+// g is kept as `value`, the field the search compares and the trace-back reads.
 struct SearchNode {
-  int g = 0;
-  int h = 0;
-  int f = 0;
-  int value = 0;
+  int h;
+  int f;
+  int value;
 };
 
 constexpr int squareOf(int row, int col) { return row * BOARD_COLS + col; }
@@ -31,15 +31,15 @@ std::optional<PathRecord> findShortestPath(const Board& board, int r1, int c1, i
   const int estimate = std::abs(r1 - r2) + std::abs(c1 - c2);
   if (estimate == 0) return std::nullopt;
 
-  std::array<SearchNode, BOARD_SQUARES> nodes{};
-  std::array<int, BOARD_SQUARES> status{};
+  std::array<SearchNode, BOARD_SQUARES> nodes;  // read only where status says so
+  std::array<std::uint8_t, BOARD_SQUARES> status{};
   // The open list in insertion order; a removal keeps the order of the others.
-  std::array<int, BOARD_SQUARES> open{};
+  std::array<int, BOARD_SQUARES> open;
   int openCount = 0;
 
   const int start = squareOf(r1, c1);
   const int target = squareOf(r2, c2);
-  nodes[start] = {0, estimate, estimate, 0};
+  nodes[start] = {estimate, estimate, 0};
   status[start] = kOpen;
   open[openCount++] = start;
 
@@ -72,11 +72,11 @@ std::optional<PathRecord> findShortestPath(const Board& board, int r1, int c1, i
       if (status[square] == kClosed) continue;
       const int g = nodes[current].value + 1;
       if (status[square] == kOpen) {
-        if (g < nodes[square].value) nodes[square] = {g, nodes[square].h, g + nodes[square].h, g};
+        if (g < nodes[square].value) nodes[square] = {nodes[square].h, g + nodes[square].h, g};
         continue;
       }
       const int h = std::abs(nr - r2) + std::abs(nc - c2);
-      nodes[square] = {g, h, g + h, g};
+      nodes[square] = {h, g + h, g};
       status[square] = kOpen;
       open[openCount++] = square;
     }
