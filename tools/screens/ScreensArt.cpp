@@ -15,10 +15,10 @@ namespace {
 using gameart::hex;
 using gameart::Rgb;
 
-void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  gameart::addStop(p, 0, top);
-  gameart::addStop(p, 1, bottom);
+  gameart::addStop(p, 0, top, alpha);
+  gameart::addStop(p, 1, bottom, alpha);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -54,14 +54,18 @@ void paintLine(cairo_t* cr, const std::vector<int>& colours, int first, int last
   gameart::roundedRect(cr, 4, 8, 552, 118, 24);
   fillVertical(cr, 8, 126, hex(0xc98a4b), hex(0x8a5224));
   outline(cr, ink, 5);
+  // The squares as the game board draws them: light green on a dark green bed.
+  gameart::roundedRect(cr, 13, 18, 534, 98, 16);
+  gameart::setColor(cr, hex(0x4e7736));
+  cairo_fill(cr);
   for (int i = 0; i < kCells; ++i) {
     gameart::roundedRect(cr, 17 + i * kCellPitch, 22, 84, 90, 14);
-    fillVertical(cr, 22, 112, hex(0xf3e6c4), hex(0xe2cf9e));
-    outline(cr, hex(0x8a5224), 3);
+    fillVertical(cr, 22, 112, hex(0xa6d87e), hex(0x86b85e));
+    outline(cr, hex(0x3f6a2c), 2);
   }
   const double x0 = cellCentre(first) - 46, x1 = cellCentre(last) + 46;
   gameart::roundedRect(cr, x0, 28, x1 - x0, 78, 39);
-  fillVertical(cr, 28, 106, hex(0xfff9b0), hex(0xffd23f));
+  fillVertical(cr, 28, 106, hex(0xfff9b0), hex(0xffd23f), 0.7);
   outline(cr, hex(0xf5a623), 4);
   for (int i = 0; i < kCells && i < int(colours.size()); ++i)
     if (colours[i] != 0) monsterAt(cr, colours[i], cellCentre(i), 66, 80);
