@@ -110,7 +110,7 @@ TEST(KVNList, IterationVisitsElementsAppendedDuringTheLoop) {
         seen.push_back(element);
         // Enough appends to move the array, so a loop holding on to it would read freed memory.
         if (element == "a") {
-            for (int k = 0; k < 64; ++k) list.add("n" + std::to_string(k));
+            for (int k = 0; k < 64; ++k) list.add(std::string("n").append(std::to_string(k)));
         }
     }
     EXPECT_EQ(seen.size(), 66u);

@@ -36,7 +36,13 @@ public:
     template <class F>
         requires(!std::is_pointer_v<std::decay_t<F>> && !std::is_member_pointer_v<std::decay_t<F>> &&
                  !std::same_as<std::decay_t<F>, EventCallback> && std::invocable<std::decay_t<F>&, Event&>)
-    EventCallback(F&& function) : target_(std::make_shared<Callable<std::decay_t<F>>>(std::forward<F>(function))) {}
+    EventCallback(F&& function) {
+        // An empty std::function is no callback at all.
+        if constexpr (requires { function.target_type(); }) {
+            if (!function) return;
+        }
+        target_ = std::make_shared<Callable<std::decay_t<F>>>(std::forward<F>(function));
+    }
 
     explicit operator bool() const { return target_ != nullptr; }
     bool needsSource() const { return target_ && target_->needsSource(); }

@@ -260,6 +260,7 @@ TEST_F(DispatcherTest, MissingTypeOrCallbackIsAProgrammingError) {
     const std::vector<std::function<void()>> misuses = {
         [&] { dispatcher->addEventListener("", record("x")); },
         [&] { dispatcher->addEventListener("ping", EventCallback{}); },
+        [&] { dispatcher->addEventListener("ping", std::function<void(Event&)>{}); },
         [&] { dispatcher->addEventListener("ping", &Handler::onEvent); },
         [&] { dispatcher->removeEventListener("", record("x")); },
         [&] { dispatcher->removeEventListener("ping", EventCallback{}); },
