@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <string>
 #include <utility>
 
 namespace audio {
@@ -223,12 +222,8 @@ std::optional<double> frequencyOfNote(std::string_view name) {
     --semitone;
     ++i;
   }
-  std::string octaveText(name.substr(i));
-  if (octaveText.empty() || octaveText.size() > 2) return std::nullopt;
-  for (char c : octaveText)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-') return std::nullopt;
-  int octave = std::stoi(octaveText);
-  if (octave < 0 || octave > 9) return std::nullopt;
+  if (name.size() != i + 1 || !std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
+  const int octave = name[i] - '0';
   int midi = 12 * (octave + 1) + semitone;
   return 440.0 * std::exp2((midi - 69) / 12.0);
 }

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -94,21 +95,19 @@ std::optional<std::size_t> sectionIndex(const Song& song, const std::string& nam
 void readSettings(Song& song, const RecipeLine& line) {
   Params p(line);
   SongSettings& s = song.settings;
-  s.tempo = p.number("tempo", s.tempo);
-  s.limit = p.number("limit", s.limit);
+  s.tempo = p.number("tempo", s.tempo, 30, 240);
+  s.limit = p.number("limit", s.limit, 1, 600);
   const std::string loop = p.text("loop", s.loop ? "yes" : "no");
   if (loop != "yes" && loop != "no") line.fail("'loop' is yes or no");
   s.loop = loop == "yes";
-  s.swing = p.number("swing", s.swing);
-  s.tail = p.number("tail", s.tail);
-  s.fade = p.number("fade", s.fade);
-  s.peakDb = p.number("peak", s.peakDb);
-  s.room.room = p.number("room", s.room.room);
-  s.room.damp = p.number("damp", s.room.damp);
-  s.humanise = p.number("humanise", s.humanise);
+  s.swing = p.number("swing", s.swing, 0, 0.5);
+  s.tail = p.number("tail", s.tail, 0, 30);
+  s.fade = p.number("fade", s.fade, 0, 10);
+  s.peakDb = p.number("peak", s.peakDb, -40, -0.5);
+  s.room.room = p.number("room", s.room.room, 0, 1);
+  s.room.damp = p.number("damp", s.room.damp, 0, 1);
+  s.humanise = p.number("humanise", s.humanise, 0, 0.05);
   p.finish();
-  if (s.tempo < 30.0 || s.tempo > 240.0) line.fail("'tempo' must be 30 to 240");
-  if (s.peakDb > -0.5) line.fail("'peak' must leave headroom (at most -0.5 dB)");
 }
 
 void readPart(Song& song, const RecipeLine& line) {
@@ -120,11 +119,12 @@ void readPart(Song& song, const RecipeLine& line) {
   Part part = defaultPart();
   part.name = line.words[1];
   part.instrument = *kind;
-  part.gain = p.number("gain", part.gain);
-  part.pan = p.number("pan", part.pan);
-  part.send = p.number("reverb", part.send);
-  part.arp = p.number("arp", part.arp);
+  part.gain = p.number("gain", part.gain, 0, 4);
+  part.pan = p.number("pan", part.pan, -1, 1);
+  part.send = p.number("reverb", part.send, 0, 2);
+  part.arp = p.number("arp", part.arp, 0, 64);
   p.finish();
+  if (part.arp > 0.0 && part.arp < 0.25) line.fail("'arp' is 0 or at least a quarter step");
   song.parts.push_back(part);
 }
 
@@ -132,15 +132,18 @@ void readSection(Song& song, const RecipeLine& line) {
   if (line.words.size() != 2) line.fail("a section line is: section NAME bars=N");
   if (sectionIndex(song, line.words[1])) line.fail("section '" + line.words[1] + "' is given twice");
   Params p(line);
-  const double bars = p.number("bars", 4);
+  const double bars = p.number("bars", 4, 1, 64);
   p.finish();
-  if (bars < 1 || bars > 64 || bars != std::floor(bars)) line.fail("'bars' must be a whole 1 to 64");
+  if (bars != std::floor(bars)) line.fail("'bars' must be a whole number");
   song.sections.push_back(Section{line.words[1], static_cast<int>(bars) * kStepsPerBar, {}, {}});
 }
 
 void checkBarLine(const RecipeLine& line, double position) {
-  if (std::fmod(position, kStepsPerBar) != 0.0)
-    line.fail("a bar line falls at step " + std::to_string(position) + ", not on a whole bar");
+  if (std::fmod(position, kStepsPerBar) != 0.0) {
+    std::ostringstream message;
+    message << "a bar line falls at step " << position << ", not on a whole bar";
+    line.fail(message.str());
+  }
 }
 
 void readDrumLine(const Part& part, std::size_t partNo, Section& section, const RecipeLine& line) {
@@ -176,6 +179,7 @@ void readNoteLine(const Part& part, std::size_t partNo, Section& section, const 
     double velocity = 0.85;
     if (auto at = token.find('@'); at != std::string::npos) {
       velocity = parseNumber(line, token.substr(at + 1));
+      if (velocity < 0.0 || velocity > 1.0) line.fail("a velocity lies between 0 and 1");
       token.erase(at);
     }
     if (auto colon = token.find(':'); colon != std::string::npos) {
@@ -183,6 +187,7 @@ void readNoteLine(const Part& part, std::size_t partNo, Section& section, const 
       if (length <= 0.0) line.fail("a length must be above 0");
       token.erase(colon);
     }
+    if (pos + length > section.steps) line.fail(part.name + " runs past the end of section " + section.name);
     if (token != "." && token != "r") {
       std::vector<double> chord;
       for (std::size_t start = 0; start <= token.size();) {

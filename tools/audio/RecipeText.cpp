@@ -1,6 +1,7 @@
 #include "RecipeText.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -47,7 +48,7 @@ double parseNumber(const RecipeLine& line, const std::string& text) {
   double value = 0.0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) line.fail("'" + text + "' is not a number");
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) line.fail("'" + text + "' is not a number");
   return value;
 }
 
@@ -60,10 +61,18 @@ int runReportingRecipeErrors(int (*run)(int, char**), int argc, char** argv) {
   }
 }
 
-double Params::number(const std::string& key, double fallback) {
+double Params::number(const std::string& key, double fallback, double lowest, double highest) {
   used_.insert(key);
   auto it = line_.params.find(key);
-  return it == line_.params.end() ? fallback : parseNumber(line_, it->second);
+  if (it == line_.params.end()) return fallback;
+  const double value = parseNumber(line_, it->second);
+  if (value < lowest || value > highest)
+  {
+    std::ostringstream message;
+    message << "'" << key << "' must lie between " << lowest << " and " << highest;
+    line_.fail(message.str());
+  }
+  return value;
 }
 
 std::string Params::text(const std::string& key, const std::string& fallback) {

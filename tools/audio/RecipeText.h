@@ -32,7 +32,8 @@ std::vector<RecipeLine> readRecipe(const std::string& path);
 class Params {
 public:
   explicit Params(const RecipeLine& line) : line_(line) {}
-  double number(const std::string& key, double fallback);
+  // A number within [lowest, highest]; anything else is an error.
+  double number(const std::string& key, double fallback, double lowest, double highest);
   std::string text(const std::string& key, const std::string& fallback);
   void finish() const;
 

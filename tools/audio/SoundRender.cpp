@@ -74,36 +74,35 @@ void addTone(Effect& effect, const RecipeLine& line) {
   spec.wave = waveNamed(line, p.text("wave", "sine"));
   spec.frequency = pitchOf(line, p, "freq", spec.frequency);
   spec.frequencyTo = pitchOf(line, p, "to", 0.0);
-  spec.glide = p.number("glide", spec.glide);
-  spec.vibratoDepth = p.number("vibrato", spec.vibratoDepth);
-  spec.vibratoRate = p.number("vibrato-rate", spec.vibratoRate);
-  spec.tremoloDepth = p.number("tremolo", spec.tremoloDepth);
-  spec.tremoloRate = p.number("tremolo-rate", spec.tremoloRate);
-  spec.fmRatio = p.number("fm", spec.fmRatio);
-  spec.fmIndex = p.number("index", spec.fmIndex);
+  spec.glide = p.number("glide", spec.glide, 0.0005, 10);
+  spec.vibratoDepth = p.number("vibrato", spec.vibratoDepth, 0, 12);
+  spec.vibratoRate = p.number("vibrato-rate", spec.vibratoRate, 0, 100);
+  spec.tremoloDepth = p.number("tremolo", spec.tremoloDepth, 0, 1);
+  spec.tremoloRate = p.number("tremolo-rate", spec.tremoloRate, 0, 200);
+  spec.fmRatio = p.number("fm", spec.fmRatio, 0, 16);
+  spec.fmIndex = p.number("index", spec.fmIndex, 0, 20);
   spec.filter = filterNamed(line, p.text("filter", "none"));
-  spec.cutoff = p.number("cutoff", spec.cutoff);
-  spec.cutoffTo = p.number("cutoff-to", spec.cutoffTo);
-  spec.sweep = p.number("sweep", spec.sweep);
-  spec.q = p.number("q", spec.q);
-  spec.gain = p.number("gain", spec.gain);
-  spec.envelope.attack = p.number("attack", spec.envelope.attack);
-  spec.envelope.hold = p.number("hold", spec.envelope.hold);
-  spec.envelope.decay = p.number("decay", spec.envelope.decay);
-  spec.envelope.sustain = p.number("sustain", spec.envelope.sustain);
-  spec.envelope.duration = p.number("dur", spec.envelope.duration);
-  spec.envelope.release = p.number("release", spec.envelope.release);
-  const double at = p.number("at", 0.0);
-  const double pan = p.number("pan", 0.0);
-  const auto repeat = static_cast<int>(p.number("repeat", 1));
-  const double spacing = p.number("spacing", 0.1);
-  const double step = p.number("step", 0.0);     // semitones between repeats
-  const double fall = p.number("fall", 1.0);     // gain factor between repeats
-  const double spread = p.number("spread", 0.0); // pan swing between repeats
+  spec.cutoff = p.number("cutoff", spec.cutoff, 10, 20000);
+  spec.cutoffTo = p.number("cutoff-to", spec.cutoffTo, 0, 20000);
+  spec.sweep = p.number("sweep", spec.sweep, 0.0005, 10);
+  spec.q = p.number("q", spec.q, 0.1, 20);
+  spec.gain = p.number("gain", spec.gain, 0, 4);
+  spec.envelope.attack = p.number("attack", spec.envelope.attack, 0, 5);
+  spec.envelope.hold = p.number("hold", spec.envelope.hold, 0, 10);
+  spec.envelope.decay = p.number("decay", spec.envelope.decay, 0.0005, 30);
+  spec.envelope.sustain = p.number("sustain", spec.envelope.sustain, 0, 1);
+  spec.envelope.duration = p.number("dur", spec.envelope.duration, 0, 60);
+  spec.envelope.release = p.number("release", spec.envelope.release, 0.0005, 10);
+  const double at = p.number("at", 0.0, 0, 10);
+  const double pan = p.number("pan", 0.0, -1, 1);
+  const auto repeat = static_cast<int>(p.number("repeat", 1, 1, 64));
+  const double spacing = p.number("spacing", 0.1, 0, 2);
+  const double step = p.number("step", 0.0, -24, 24);     // semitones between repeats
+  const double fall = p.number("fall", 1.0, 0, 2);     // gain factor between repeats
+  const double spread = p.number("spread", 0.0, -1, 1); // pan swing between repeats
   p.finish();
   if (spec.envelope.sustain > 0.0 && spec.envelope.duration >= 1e9)
     line.fail("a sustained tone needs 'dur'");
-  if (repeat < 1 || repeat > 64) line.fail("'repeat' must be 1 to 64");
   for (int i = 0; i < repeat; ++i) {
     ToneSpec s = spec;
     const double shift = std::exp2(step * i / 12.0);
@@ -122,11 +121,11 @@ void addNote(Effect& effect, const RecipeLine& line) {
   if (!instrument || *instrument == Instrument::Drums) line.fail("unknown instrument '" + name + "'");
   const double frequency = pitchOf(line, p, "pitch", 0.0);
   if (frequency <= 0.0) line.fail("a note needs 'pitch'");
-  const double at = p.number("at", 0.0);
-  const double duration = p.number("dur", 0.2);
-  const double velocity = p.number("velocity", 1.0);
-  const double gain = p.number("gain", 1.0);
-  const double pan = p.number("pan", 0.0);
+  const double at = p.number("at", 0.0, 0, 10);
+  const double duration = p.number("dur", 0.2, 0, 60);
+  const double velocity = p.number("velocity", 1.0, 0, 1);
+  const double gain = p.number("gain", 1.0, 0, 4);
+  const double pan = p.number("pan", 0.0, -1, 1);
   p.finish();
   effect.dry.add(renderNote(*instrument, frequency, duration, velocity, effect.random), frameAt(at), gain, pan);
 }
@@ -136,30 +135,27 @@ void addDrum(Effect& effect, const RecipeLine& line) {
   const std::string letter = p.text("kind", "");
   auto drum = letter.size() == 1 ? drumOfLetter(letter[0]) : std::nullopt;
   if (!drum) line.fail("unknown drum '" + letter + "'");
-  const double at = p.number("at", 0.0);
-  const double velocity = p.number("velocity", 1.0);
-  const double gain = p.number("gain", 1.0);
-  const double pan = p.number("pan", 0.0);
+  const double at = p.number("at", 0.0, 0, 10);
+  const double velocity = p.number("velocity", 1.0, 0, 1);
+  const double gain = p.number("gain", 1.0, 0, 4);
+  const double pan = p.number("pan", 0.0, -1, 1);
   p.finish();
   effect.dry.add(renderDrum(*drum, velocity, effect.random), frameAt(at), gain, pan);
 }
 
 Effect beginEffect(const RecipeLine& line) {
-  if (line.words.size() != 2) line.fail("an effect needs one name");
   Params p(line);
   EffectSettings s = defaultEffectSettings();
   s.name = line.words[1];
-  s.length = p.number("length", s.length);
-  s.peakDb = p.number("peak", s.peakDb);
-  s.reverbMix = p.number("reverb", s.reverbMix);
-  s.room.room = p.number("room", s.room.room);
-  s.room.damp = p.number("damp", s.room.damp);
-  s.echoDelay = p.number("echo", s.echoDelay);
-  s.echoFeedback = p.number("feedback", s.echoFeedback);
-  s.echoMix = p.number("echo-mix", s.echoMix);
+  s.length = p.number("length", s.length, 0.01, 10);
+  s.peakDb = p.number("peak", s.peakDb, -40, -0.5);
+  s.reverbMix = p.number("reverb", s.reverbMix, 0, 2);
+  s.room.room = p.number("room", s.room.room, 0, 1);
+  s.room.damp = p.number("damp", s.room.damp, 0, 1);
+  s.echoDelay = p.number("echo", s.echoDelay, 0, 2);
+  s.echoFeedback = p.number("feedback", s.echoFeedback, 0, 0.95);
+  s.echoMix = p.number("echo-mix", s.echoMix, 0, 2);
   p.finish();
-  if (s.length <= 0.0 || s.length > 10.0) line.fail("'length' must be above 0 and at most 10 s");
-  if (s.peakDb > -0.5) line.fail("'peak' must leave headroom (at most -0.5 dB)");
   Effect effect;
   effect.settings = s;
   effect.random = Random(seedFromName(s.name));
@@ -193,6 +189,7 @@ int run(int argc, char** argv) {
   for (const RecipeLine& line : readRecipe(argv[1])) {
     const std::string& kind = line.words.empty() ? std::string() : line.words[0];
     if (kind == "effect") {
+      if (line.words.size() != 2) line.fail("an effect needs one name");
       for (const Effect& e : effects)
         if (e.settings.name == line.words.at(1)) line.fail("effect '" + e.settings.name + "' is given twice");
       effects.push_back(beginEffect(line));

@@ -117,7 +117,7 @@ double Envelope::end() const {
   double released = duration + release * below80;
   double end = released;
   if (sustain <= 0.0) end = std::min(end, attack + hold + decay * below80);
-  return std::min(end, kLongestTone);
+  return std::clamp(end, 0.0, kLongestTone);
 }
 
 void StateVariableFilter::set(double cutoff, double q) {
