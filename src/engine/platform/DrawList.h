@@ -48,6 +48,9 @@ struct Batch {
     DrawState state;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // Every quad maps texels one to one onto whole window pixels, so nearest sampling gives
+    // what linear filtering would, for less work.
+    bool texelExact = true;
 };
 
 // One frame's geometry as batches of indexed triangles: a batch ends only where the texture,
@@ -57,7 +60,8 @@ public:
     void clear();
     // Appends triangles (indices relative to the given vertices) under a state.
     void add(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-             std::size_t indexCount);
+             std::size_t indexCount, bool texelExact = false);
+    // Finds out itself whether the quad is texel exact.
     void addQuad(const DrawState& state, const Vertex (&corners)[4]);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }

@@ -59,7 +59,11 @@ std::string readWholeFile(const std::filesystem::path& path, std::string& out, s
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return "cannot read \"" + path.string() + "\": " + ec.message();
-    if (size > maxBytes) return "\"" + path.string() + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+    if (size > maxBytes) {
+        std::string message = "\"";
+        message.append(path.string()).append("\" is larger than ").append(std::to_string(maxBytes)).append(" bytes");
+        return message;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot open \"" + path.string() + "\"";
     out.resize(static_cast<std::size_t>(size));

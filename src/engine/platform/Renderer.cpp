@@ -128,7 +128,7 @@ void Renderer::beginFrame(int windowW, int windowH, int drawableW, int drawableH
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-unsigned Renderer::bindTexture(const Texture& t) {
+unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
     Texture::GpuCopy& gpu = t.gpu();
     if (gpu.context != context_) gpu = {};  // a copy from another context is not ours to use
     if (gpu.name == 0) {
@@ -138,14 +138,19 @@ unsigned Renderer::bindTexture(const Texture& t) {
     }
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     if (gpu.revision != t.revision()) {
-        const GLint filter = t.filter() == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gpu.linear = -1;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
         gpu.revision = t.revision();
+    }
+    const int linear = t.filter() == Texture::Filter::Linear && !texelExact ? 1 : 0;
+    if (gpu.linear != linear) {
+        const GLint filter = linear != 0 ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gpu.linear = linear;
     }
     return gpu.name;
 }
@@ -164,7 +169,6 @@ void Renderer::draw(const DrawList& list) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
-    glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
 
     // Window coordinates (y down) to clip space.
@@ -182,6 +186,11 @@ void Renderer::draw(const DrawList& list) {
             glUniform1i(prog.sampler, 0);
             current = &prog;
         }
+        // An opaque background needs no blending, and the software rasteriser is much faster without.
+        if (b.state.shader == Shader::TextureOnly)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         switch (b.state.blend) {
             case BlendMode::Normal:
             case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
@@ -199,7 +208,7 @@ void Renderer::draw(const DrawList& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        bindTexture(tex);
+        bindTexture(tex, b.texelExact && sx == 1.0f && sy == 1.0f);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls_;

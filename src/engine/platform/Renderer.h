@@ -39,7 +39,7 @@ private:
         int sampler = -1;
     };
     bool buildProgram(Program& p, const char* fragment);
-    unsigned bindTexture(const class Texture& t);
+    unsigned bindTexture(const class Texture& t, bool texelExact);
 
     std::string error_;
     Program textured_;

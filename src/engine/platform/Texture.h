@@ -45,6 +45,7 @@ public:
         unsigned name = 0;
         std::uint64_t context = 0;
         std::uint64_t revision = 0;
+        int linear = -1;  // the filter last set: 1 linear, 0 nearest, -1 not yet
     };
     GpuCopy& gpu() const { return gpu_; }
 

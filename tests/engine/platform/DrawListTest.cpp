@@ -73,6 +73,51 @@ TEST(DrawListBatching, OneBatchUntilTextureBlendShaderOrScissorChanges) {
     }
 }
 
+TEST(DrawListBatching, NestedRenderListsDrawInOrderAndTexelExactnessIsTracked) {
+    auto a = pixelLayer(), b = pixelLayer(), c = pixelLayer();
+    auto ta = white(), tb = white(), tc = white();
+    sprite(a, ta);
+    sprite(b, tb);
+    sprite(c, tc);
+    auto inner = std::make_shared<RenderList>();
+    inner->add(b);
+    inner->add(c);
+    RenderList outer;
+    outer.add(inner);
+    outer.add(a);
+    DrawList list;
+    outer.drawInto(list);
+    ASSERT_EQ(list.batches().size(), 3u);
+    EXPECT_EQ(list.batches()[0].state.texture, tb.get());
+    EXPECT_EQ(list.batches()[1].state.texture, tc.get());
+    EXPECT_EQ(list.batches()[2].state.texture, ta.get());
+
+    struct Case {
+        const char* name;
+        Vec3 loc, scl, rot;
+        bool exact;
+    };
+    // The sprite is 10 by 10 on a 1-texel texture: only a 1x1 quad on whole pixels is exact.
+    const Case cases[] = {
+        {"one texel a pixel", {3, 4, 0}, {0.1f, 0.1f, 1}, {}, true},
+        {"half-pixel offset", {3.5f, 4, 0}, {0.1f, 0.1f, 1}, {}, false},
+        {"magnified", {3, 4, 0}, {1, 1, 1}, {}, false},
+        {"flipped keeps the scale", {3, 4, 0}, {-0.1f, 0.1f, 1}, {}, true},
+        {"turned a quarter", {3, 4, 0}, {0.1f, 0.1f, 1}, {0, 0, 90}, false},
+    };
+    for (const Case& k : cases) {
+        auto layer = pixelLayer();
+        auto p = sprite(layer, white());
+        p->setLoc(k.loc.x, k.loc.y);
+        p->setScl(k.scl.x, k.scl.y);
+        p->setRot(k.rot.x, k.rot.y, k.rot.z);
+        DrawList one;
+        layer->drawInto(one);
+        ASSERT_EQ(one.batches().size(), 1u);
+        EXPECT_EQ(one.batches()[0].texelExact, k.exact) << k.name;
+    }
+}
+
 TEST(DrawListBatching, VertexColourIsPremultipliedExceptInPremultipliedMode) {
     struct Case {
         BlendMode mode;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,19 @@ TEST_F(PixelTest, ViewportYDownOffsetAndParentColour) {
     window->render();
     expectPixel(30, 110, {1, 0.5f, 1, 1}, "placed down from the top, tinted by its parent");
     expectPixel(30, 30, {0, 0, 0, 1}, "nothing at the top");
+
+    // The same frame as a PNG screenshot, read back: same place, opaque.
+    const auto path = (std::filesystem::temp_directory_path() / "lines-pixel-shot.png").string();
+    ASSERT_EQ(window->saveScreenshot(path), "");
+    const auto shot = Texture::load(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot) << shot.error;
+    ASSERT_EQ(shot.value->width(), kW);
+    const std::uint8_t* px = &shot.value->pixels()[(110u * kW + 30u) * 4u];
+    EXPECT_EQ(px[0], 255);
+    EXPECT_NEAR(px[1], 128, 2);
+    EXPECT_EQ(px[3], 255);
+    EXPECT_NE(window->saveScreenshot("/nonexistent-folder/x.png").find("/nonexistent-folder/x.png"), std::string::npos);
 }
 
 TEST_F(PixelTest, ScissorClipsToItsRectangle) {

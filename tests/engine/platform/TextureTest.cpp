@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/platform/Texture.h"
 
@@ -45,6 +46,19 @@ TEST_F(TextureFiles, PngLoadsPremultiplied) {
     EXPECT_TRUE(t.value->released());
     EXPECT_TRUE(t.value->pixels().empty());
     t.value->release();  // twice is harmless
+}
+
+TEST_F(TextureFiles, JpgLoadsOpaque) {
+    std::vector<std::uint8_t> px(16 * 16 * 4, 200);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_ABGR8888);
+    const auto path = (dir / "grey.jpg").string();
+    ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    const auto t = Texture::load(path);
+    ASSERT_TRUE(t) << t.error;
+    EXPECT_EQ(t.value->width(), 16);
+    EXPECT_NEAR(t.value->pixels()[0], 200, 3);
+    EXPECT_EQ(t.value->pixels()[3], 255);
 }
 
 TEST_F(TextureFiles, MissingEmptyOrCorruptImageIsAnErrorNamingTheFile) {
