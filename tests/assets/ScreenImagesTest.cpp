@@ -14,6 +14,8 @@
 
 #include "ResourceTree.h"
 
+#include <ostream>
+
 namespace {
 
 using assets_test::resource;
@@ -23,6 +25,9 @@ struct ImageCase {
   int width;
   int height;
 };
+
+// Keeps ctest's listing readable: the case prints as its path and size, not as raw bytes.
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.path << " " << c.width << "x" << c.height; }
 
 struct Suffix {
   const char* name;

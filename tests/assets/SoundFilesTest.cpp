@@ -13,6 +13,7 @@
 
 namespace {
 
+using assets_test::kEffects;
 using assets_test::readBytes;
 using assets_test::resource;
 
@@ -53,12 +54,6 @@ std::optional<Wav> parseWav(const std::vector<unsigned char>& bytes) {
 }
 
 double dbfs(double sample) { return 20.0 * std::log10(std::max(std::abs(sample), 1e-9) / 32768.0); }
-
-// The effects of the sound catalogue, and the combo chimes loaded with them.
-const char* const kEffects[] = {
-    "hit-button", "level-start", "select-piece", "wrong-move", "piece-drop", "piece-destroy",
-    "special-piece-appear", "zap", "match3-bomb-explode", "combox1", "combox2", "combox3",
-};
 
 class SoundFile : public testing::TestWithParam<const char*> {};
 
