@@ -430,3 +430,59 @@ TEST(DoubleTap, SetsOffOnlyBombsAndMultiDestroyPiecesWhenIdle) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(MovedSpecials, ABombIsNeverTestedAfterAMoveALargeBombIs) {
+  struct Case {
+    char mover;
+    int cleared;
+  };
+  for (const Case& c : {Case{'B', 0}, Case{'L', 5}}) {
+    SCOPED_TRACE(c.mover);
+    test::EngineFixture f;
+    const std::string row8 = std::string("........") + c.mover;
+    f.start({.gameMode = GAME_MODE_ARCADE,
+             .picture = {"a........", ".........", ".........", ".........", ".....MMMM", ".........", ".........",
+                         ".........", row8.c_str()},
+             .level = 5});
+    ASSERT_TRUE(f.move({8, 8}, {4, 4}));
+    EXPECT_EQ(f.ports.log.countPrefix("particleHelper.createPieceDestroyEffect"), c.cleared);
+    EXPECT_EQ(f.engine.score(), c.cleared == 0 ? 0 : 10);
+  }
+}
+
+TEST(AnnouncedTarget, AClearingMoveLeavesTheNextPieceAnnouncedThere) {
+  test::EngineFixture f;
+  f.start({.picture = {".........", ".........", ".........", ".........", "4444f....", ".........", ".........",
+                       ".........", "........4"}});
+  ASSERT_TRUE(f.move({8, 8}, {4, 4}));
+  EXPECT_EQ(f.engine.board()[4][4].value, -6);
+  ASSERT_EQ(f.engine.nextPiecesList().length(), 1);
+  EXPECT_EQ(f.engine.nextPiecesList().objectAtIndex(1)->row, 4);
+  EXPECT_EQ(f.engine.nextPiecesList().objectAtIndex(1)->col, 4);
+}
+
+TEST(AnnouncedTarget, AMoveWithoutALineSendsTheNextPieceElsewhereFirst) {
+  test::EngineFixture f;
+  f.start({.picture = {".........", ".........", ".........", ".........", "....f....", ".........", ".........",
+                       ".........", "........4"}});
+  ASSERT_TRUE(f.move({8, 8}, {4, 4}));
+  EXPECT_EQ(f.engine.board()[4][4].value, 4);
+  int sixes = 0;
+  for (const auto& row : f.engine.board())
+    for (const Cell& cell : row) sixes += cell.value == 6 ? 1 : 0;
+  EXPECT_EQ(sixes, 1);
+  // The announced piece (the first sprite made) jumps before it grows.
+  const auto& calls = f.ports.log.calls();
+  const auto jump = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("sprite1 setLocation", 0) == 0; });
+  const auto grow = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("sprite1 growTo", 0) == 0; });
+  ASSERT_NE(jump, calls.end());
+  ASSERT_NE(grow, calls.end());
+  EXPECT_LT(jump, grow);
+  EXPECT_EQ(f.engine.histories().getLast()->spawnedPieceEvent->nextNodesList.size(), 1u);
+}
+
+}  // namespace
+}  // namespace game
