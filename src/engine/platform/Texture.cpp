@@ -23,7 +23,10 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> premultipliedRgba)
-    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {}
+    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {
+    // The list must outlive every texture, the glyph atlas's static one included.
+    retired();
+}
 
 Texture::~Texture() {
     if (gpu_.name != 0) retired().push_back({gpu_.name, gpu_.context});

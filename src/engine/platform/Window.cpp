@@ -13,8 +13,15 @@ Loaded<Window> Window::open(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return {nullptr, std::string("cannot start video: ") + SDL_GetError()};
+    // Video and the GL driver start once and stay for the life of the process: reloading the
+    // driver for every window is slow, and its allocations would outlive their unloaded code.
+    static const std::string started = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return std::string("cannot start video: ") + SDL_GetError();
+        if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string("cannot load the GL driver: ") + SDL_GetError();
+        return std::string();
+    }();
+    if (!started.empty()) return {nullptr, started};
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -46,7 +53,6 @@ Window::~Window() {
     renderer_.reset();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::setTitle(const std::string& title) {

@@ -159,7 +159,7 @@ TEST(FontLoading, MissingOrCorruptFontIsAnErrorNamingTheFile) {
     std::filesystem::create_directories(dir);
     const auto corrupt = dir / "broken.ttf";
     std::ofstream(corrupt) << "this is not a font";
-    for (const std::string path : {(dir / "absent.ttf").string(), corrupt.string()}) {
+    for (const std::string& path : {(dir / "absent.ttf").string(), corrupt.string()}) {
         const auto f = Font::load(path);
         EXPECT_FALSE(f);
         EXPECT_NE(f.error.find(path), std::string::npos) << f.error;
