@@ -8,9 +8,9 @@
 namespace art {
 
 struct SourceBox {
-  double width = 0;   // design size: the "@2x" pixel size of the frame
-  double height = 0;
-  double scale = 1;   // pixels per design unit: 1 for "@2x", 2 for "@4x"
+    double width = 0;  // design size: the "@2x" pixel size of the frame
+    double height = 0;
+    double scale = 1;  // pixels per design unit: 1 for "@2x", 2 for "@4x"
 };
 
 // The file a source reads, resolved against baseDir; empty for a painter.

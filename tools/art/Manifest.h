@@ -17,23 +17,23 @@
 namespace art {
 
 struct Placement {
-  int x = 0;
-  int y = 0;
+    int x = 0;
+    int y = 0;
 };
 
 struct ManifestFrame {
-  std::string name;
-  int width = 0;
-  int height = 0;
-  std::string source;
-  bool turned = false;
-  std::optional<Placement> at;
-  std::string sameAs;  // empty unless the frame shares another frame's region
-  int line = 0;
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::string source;
+    bool turned = false;
+    std::optional<Placement> at;
+    std::string sameAs;  // empty unless the frame shares another frame's region
+    int line = 0;
 };
 
 struct Manifest {
-  std::vector<ManifestFrame> frames;
+    std::vector<ManifestFrame> frames;
 };
 
 // Splits a line into words; a word in double quotes may hold blanks. False on an unclosed quote.

@@ -1,8 +1,8 @@
 #pragma once
 // The seven monsters: colour, silhouette and face, by colour value 1 (white) to 7 (orange).
-#include "game-art/Paint.h"
-
 #include <string>
+
+#include "game-art/Paint.h"
 
 namespace gameart {
 

@@ -1,15 +1,15 @@
 #pragma once
 // Drawing helpers shared by the game's painters: colours, soft shading, outlines, faces.
-#include "art/Painter.h"
-
 #include <cairo.h>
 
 #include <functional>
 
+#include "art/Painter.h"
+
 namespace gameart {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0;
+    double r = 0, g = 0, b = 0;
 };
 
 Rgb hex(unsigned value);
@@ -34,7 +34,7 @@ void shadedBody(cairo_t* cr, const Shape& shape, Rgb base, double cx, double cy,
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double angle, double alpha = 0.55);
 
 struct Look {
-  double x = 0, y = 0;  // pupil offset, fractions of the eye radius
+    double x = 0, y = 0;  // pupil offset, fractions of the eye radius
 };
 
 // An eye of radius r; openness 1 open, 0 shut (a curved lid line).

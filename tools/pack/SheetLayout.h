@@ -7,18 +7,18 @@
 namespace pack {
 
 struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct Request {
-  int width = 0;
-  int height = 0;
-  bool fixed = false;
-  int x = 0;  // where a fixed rectangle goes
-  int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fixed = false;
+    int x = 0;  // where a fixed rectangle goes
+    int y = 0;
 };
 
 // The places of the requests in their order, or nothing when they do not all fit

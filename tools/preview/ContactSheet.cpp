@@ -2,16 +2,16 @@
 // Every frame of the given atlases (paths under res/ without "@2x.lua") on a grid, each on
 // a checkerboard with its name and size, at "@2x" (or read from "@4x" with --scale 2).
 // Atlases that are not generated yet are listed as missing.
-#include "art/ImageFile.h"
-#include "art/Manifest.h"
-#include "preview/SheetFrames.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "art/ImageFile.h"
+#include "art/Manifest.h"
+#include "preview/SheetFrames.h"
 
 namespace {
 
@@ -79,20 +79,24 @@ int main(int argc, char** argv) {
     cairo_paint(cr);
     double y = kMargin;
     for (const auto& a : atlases) {
-        text(cr, a.path + (scale == 1 ? "@2x" : "@4x") + "  (" + std::to_string(a.description.frames.size()) + " frames)",
+        text(cr,
+             a.path + (scale == 1 ? "@2x" : "@4x") + "  (" + std::to_string(a.description.frames.size()) +
+                 " frames)",
              kMargin, y + 30, 22, 0.95);
         y += kTitle;
         for (size_t i = 0; i < a.description.frames.size(); ++i) {
             const auto& f = a.description.frames[i];
-            double x = kMargin + double(i % kColumns) * kCell, top = y + double(i / kColumns) * (kCell + kLabel);
+            double x = kMargin + double(i % kColumns) * kCell,
+                   top = y + double(i / kColumns) * (kCell + kLabel);
             checkerboard(cr, x + 4, top + 4, kCell - 8, kCell - 8);
-            double w = f.spriteSourceSize.width / double(scale), h = f.spriteSourceSize.height / double(scale);
+            double w = f.spriteSourceSize.width / double(scale),
+                   h = f.spriteSourceSize.height / double(scale);
             double fit = std::min(1.0, (kCell - 14) / std::max(w, h));
             preview::drawFrame(cr, a, f, x + kCell / 2.0, top + kCell / 2.0, fit, fit);
             text(cr, std::to_string(i + 1) + ". " + f.name, x + 6, top + kCell + 12, 12, 0.92);
             text(cr,
-                 std::to_string(int(w)) + " x " + std::to_string(int(h)) + (f.textureRotated ? "  turned" : "") +
-                     (fit < 1 ? "  (shown smaller)" : ""),
+                 std::to_string(int(w)) + " x " + std::to_string(int(h)) +
+                     (f.textureRotated ? "  turned" : "") + (fit < 1 ? "  (shown smaller)" : ""),
                  x + 6, top + kCell + 27, 10.5, 0.65);
         }
         y += double((a.description.frames.size() + kColumns - 1) / kColumns) * (kCell + kLabel);

@@ -3,14 +3,14 @@
 // down): the board full of pieces with next pieces, specials, countdown badges, a stone,
 // a path of arrows and the selection ring; the side panel with its texts, the meter, the
 // ropes and buttons, the webs, the spider, the tree and the combo sign.
-#include "art/ImageFile.h"
-#include "preview/SheetFrames.h"
-
 #include <cairo.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "art/ImageFile.h"
+#include "preview/SheetFrames.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ struct Screen {
     cairo_t* cr;
     const preview::LoadedAtlas& game;
 
-    void sprite(const std::string& name, double x, double y, double sx = 1, double sy = 1, double degrees = 0) {
+    void sprite(const std::string& name, double x, double y, double sx = 1, double sy = 1,
+                double degrees = 0) {
         const kit::AtlasFrame* f = game.find(name);
         if (!f) {
             std::fprintf(stderr, "lines-mock-board: no frame %s\n", name.c_str());
@@ -61,11 +62,13 @@ double squareY(int row) { return kTop + row * kCell; }
 
 void background(cairo_t* cr, const std::string& resDir, int scale) {
     std::string path = resDir + "/images/game/bg/bg-1" + (scale == 1 ? "@2x" : "@4x") + ".jpg";
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> bg(art::readImage(path), cairo_surface_destroy);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> bg(art::readImage(path),
+                                                                          cairo_surface_destroy);
     if (bg) {
         cairo_save(cr);
         cairo_translate(cr, -512, -384);
-        cairo_scale(cr, 1024.0 / cairo_image_surface_get_width(bg.get()), 768.0 / cairo_image_surface_get_height(bg.get()));
+        cairo_scale(cr, 1024.0 / cairo_image_surface_get_width(bg.get()),
+                    768.0 / cairo_image_surface_get_height(bg.get()));
         cairo_set_source_surface(cr, bg.get(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
@@ -116,14 +119,15 @@ int main(int argc, char** argv) {
 
     // The board: every square filled but a corridor for the path, and a few next pieces.
     const char* layout[9] = {
-        "163425716", "2b7..1342", "54.1.6273", "3..m.2514", "6.L.47321", "12.B.5634", "7...s6143",
-        "41.5M2367", "265374152",
+        "163425716", "2b7..1342", "54.1.6273", "3..m.2514", "6.L.47321",
+        "12.B.5634", "7...s6143", "41.5M2367", "265374152",
     };
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             char c = layout[row][col];
             double x = squareX(col), y = squareY(row);
-            if (c >= '1' && c <= '7') s.sprite(std::string("monster-") + kColours[c - '1'] + "-1.png", x, y, 0.72, 0.72);
+            if (c >= '1' && c <= '7')
+                s.sprite(std::string("monster-") + kColours[c - '1'] + "-1.png", x, y, 0.72, 0.72);
             if (c == 'm') s.sprite("Multi-color.png", x, y, 0.72, 0.72);
             if (c == 'b') s.sprite("Bomb.png", x, y, 0.72, 0.72);
             if (c == 'L') s.sprite("LARGER-BOMB.png", x, y, 0.72, 0.72);
@@ -145,8 +149,8 @@ int main(int argc, char** argv) {
     // The white piece on (1, 5) is selected and dragged towards (3, 4): left one square, then down.
     s.sprite("effect-swipe.png", squareX(5), squareY(1));
     s.sprite("arrow-3.png", squareX(4), squareY(3));
-    s.sprite("arrow-1.png", squareX(4), squareY(2), 1, 1, 180);  // straight, towards the target below
-    s.sprite("arrow-2.png", squareX(4), squareY(1), -1, 1, 180); // in from the right, out downwards
+    s.sprite("arrow-1.png", squareX(4), squareY(2), 1, 1, 180);   // straight, towards the target below
+    s.sprite("arrow-2.png", squareX(4), squareY(1), -1, 1, 180);  // in from the right, out downwards
 
     // The panel's texts and plates, as the 4:3 layout places them.
     s.label("Arcade", -377, -105, 26, 1, 0.92, 0.6);

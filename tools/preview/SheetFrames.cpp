@@ -1,9 +1,9 @@
 #include "preview/SheetFrames.h"
 
-#include "art/Manifest.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "art/Manifest.h"
 
 namespace preview {
 

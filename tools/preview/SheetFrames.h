@@ -1,13 +1,13 @@
 #pragma once
 // A generated atlas loaded for previews: its description and its sheet, and drawing of
 // one frame as a sprite shows it (centred, scaled, turned back upright).
-#include "kit/AtlasDescription.h"
-
 #include <cairo.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "kit/AtlasDescription.h"
 
 namespace preview {
 
