@@ -340,13 +340,19 @@ void buttonIcon(cairo_t* cr, Icon icon, double cx, double cy) {
         setColor(cr, c);
         cairo_set_line_width(cr, width);
         if (icon == Icon::Undo) {
+            // A hook back to the left: over the top, round the right and back along the bottom.
             cairo_new_path(cr);
-            cairo_arc(cr, cx + 2, cy + 3, 12, -kPi * 0.95, kPi * 0.55);
+            cairo_move_to(cr, cx - 8, cy - 6);
+            cairo_line_to(cr, cx + 2, cy - 6);
+            cairo_arc(cr, cx + 2, cy + 3, 9, -kPi / 2, kPi / 2);
+            cairo_line_to(cr, cx - 7, cy + 12);
             cairo_stroke(cr);
-            cairo_move_to(cr, cx - 17, cy - 7);
-            cairo_line_to(cr, cx - 10, cy + 5);
-            cairo_line_to(cr, cx - 1, cy - 5);
-            cairo_stroke(cr);
+            cairo_move_to(cr, cx - 18, cy - 6);
+            cairo_line_to(cr, cx - 7, cy - 14.5);
+            cairo_line_to(cr, cx - 7, cy + 2.5);
+            cairo_close_path(cr);
+            cairo_stroke_preserve(cr);
+            cairo_fill(cr);
         } else if (icon == Icon::Pause) {
             cairo_move_to(cr, cx - 6.5, cy - 11);
             cairo_line_to(cr, cx - 6.5, cy + 11);
