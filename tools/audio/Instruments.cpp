@@ -66,11 +66,11 @@ std::vector<float> bell(double f, double duration, double v, Random& random) {
   std::vector<float> out;
   ToneSpec body = sine(f, 0.8 * v, 0.001, ring);
   body.fmRatio = 3.5;
-  body.fmIndex = 1.6;
+  body.fmIndex = 1.3;
   dampAt(body, std::max(duration, 0.4) + 0.6, 0.8);
   addPartial(out, body, random);
   addPartial(out, sine(f * 2.0, 0.12 * v, 0.001, ring * 0.3), random);
-  addPartial(out, sine(f * 5.4, 0.05 * v, 0.0005, ring * 0.08), random);
+  addPartial(out, sine(f * 5.4, 0.03 * v, 0.0005, ring * 0.08), random);
   return out;
 }
 
