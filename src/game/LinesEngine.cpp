@@ -146,14 +146,18 @@ void LE::resetBoard(bool create) {
   ++workGeneration_;
   pendingWork_ = 0;
   pendingCascades_ = 0;
+  clearShortestPath();
+  removeDraggingPiece();
+  isDragging_ = false;
+  touchFingerId_ = -1;
   touchIndex_ = {-1, -1};
   draggedIndex_ = {-1, -1};
   selectedCell_ = nullptr;
   isSelecting_ = false;
   for (auto& row : board_)
     for (Cell& cell : row) {
-      if (create) cell = Cell{};
       cell.reset();
+      if (create) cell = Cell{};
     }
   for (int r = 0; r < BOARD_ROWS; ++r)
     for (int c = 0; c < BOARD_COLS; ++c) {
@@ -812,9 +816,13 @@ Cell* LE::selectPiece() {
 }
 
 void LE::deselectPiece() {
+  clearShortestPath();
   selectedCell_ = nullptr;
   isSelecting_ = false;
+  removeDraggingPiece();
+  isDragging_ = false;
   touchIndex_ = {-1, -1};
+  touchFingerId_ = -1;
   gameBoard().hideSelectPiece();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/GameSaveData.h"
 #include "game/LinesCell.h"
@@ -17,6 +19,14 @@
 
 namespace game {
 
+// A touch as the game scene hands it over: finger, screen position, taps in a row.
+struct TouchEvent {
+  int idx = 1;
+  double x = 0;
+  double y = 0;
+  int tapCount = 1;
+};
+
 struct LinesEngineOptions {
   // Instant: every timed step runs at once, each public action returning with the
   // engine idle (or the game over). On the clock, steps advance with the frames.
@@ -24,6 +34,9 @@ struct LinesEngineOptions {
   BoardGeometry geometry = defaultBoardGeometry();
   std::shared_ptr<RulesRandom> rulesRandom;         // the rules' draws; seeded 1 when absent
   std::shared_ptr<RulesRandom> presentationRandom;  // idle animation; seeded 2 when absent
+  // Screen pixels to touch units with the board layer (`convertTouchPosX`, `convertTouchPosY`);
+  // unchanged when absent.
+  std::function<PiecePos(double x, double y)> convertTouchPos;
 };
 
 LinesEngineOptions defaultLinesEngineOptions();
@@ -91,6 +104,14 @@ class LE {
   void saveHistory();
   void undo();
 
+  // Board input.
+  void processTouchesDown(const TouchEvent& event);
+  void processTouchesMove(const TouchEvent& event);
+  void processTouchesUp(const TouchEvent& event);
+  void drawShortestPath();
+  void clearShortestPath();
+  void removeDraggingPiece();
+
   // What board input calls.
   bool canSelectPiece(PieceIndex index) const;
   Cell* selectCell(PieceIndex index);
@@ -122,6 +143,11 @@ class LE {
   Cell* selectedCell() const { return selectedCell_; }
   bool isSelecting() const { return isSelecting_; }
   PieceIndex touchIndex() const { return touchIndex_; }
+  int touchFingerId() const { return touchFingerId_; }
+  bool isDragging() const { return isDragging_; }
+  const PieceRef& draggingPiece() const { return draggingPiece_; }
+  const std::optional<PathRecord>& shortestPath() const { return shortestPath_; }
+  PieceIndex draggedIndex() const { return draggedIndex_; }
   void setTouchIndex(PieceIndex index) { touchIndex_ = index; }
   const BoardPosition& boardPosition() const { return boardPosition_; }
   // Timed steps still to come (travel, growth, removals, cascades).
@@ -184,6 +210,15 @@ class LE {
   int pendingCascades_ = 0;
   std::optional<LinesTimers::Id> loopTimer_;
 
+  PiecePos convertTouch(const TouchEvent& event) const;
+
+  int touchFingerId_ = -1;
+  bool isDragging_ = false;
+  PieceRef draggingPiece_;
+  PiecePos draggingPos_{};
+  std::optional<LinesTimers::Id> draggingReturn_;
+  std::optional<PathRecord> shortestPath_;
+  std::vector<std::unique_ptr<PieceSprite>> pathDots_;
   Cell* selectedCell_ = nullptr;
   bool isSelecting_ = false;
   PieceIndex touchIndex_{-1, -1};

@@ -26,13 +26,18 @@ class PieceSprite {
   // A stone is tinted grey; a piece whose count rises above 0 gets its colour back.
   virtual void setStoned(bool stoned) = 0;
   virtual void setFrame(const std::string& frameName) = 0;
+  // Path arrows: degrees, and a mirror of the sprite's scale on either axis.
+  virtual void setRotation(double /*degrees*/) {}
+  virtual void setFlip(bool /*horizontal*/, bool /*vertical*/) {}
 };
 
-// Makes piece sprites on the board layer (`createPiece`), at the layer's origin.
+// Makes sprites of the game atlas on the board layer, at the layer's origin: pieces
+// (`createPiece`) and the path arrows.
 class PieceSpriteFactory {
  public:
   virtual ~PieceSpriteFactory() = default;
   virtual std::unique_ptr<PieceSprite> createPiece(int value, int colorValue) = 0;
+  virtual std::unique_ptr<PieceSprite> createArrow(const std::string& frameName) = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/LinesCell.h"
 #include "game/LinesConstants.h"
 
 namespace game {
@@ -13,6 +14,8 @@ struct BoardGeometry {
   double leftMargin = -145;  // x of the centre of column 0
   double topMargin = -266;   // y of the centre of row 0
   double moveUnits = 400;    // layer units that a move at speed s crosses in s seconds
+  double globalScaleX = 1;   // GLOBAL_SCALE_X, GLOBAL_SCALE_Y of the screen profile
+  double globalScaleY = 1;
 };
 
 // The 1024x768 profile.
@@ -29,6 +32,13 @@ BoardPosition setupBoardPosition(const BoardGeometry& geometry);
 
 // Seconds that `moveTo` takes between two points at a speed, rounded to two decimals.
 double moveDuration(const BoardGeometry& geometry, PiecePos from, PiecePos to, double speed);
+
+// The square under a point in touch units (view pixels from the screen centre); a point
+// beyond the left or top edge mirrors across it, one on the right or bottom edge gives 9.
+PieceIndex getPieceIndex(const BoardGeometry& geometry, double x, double y);
+
+// Whether a point in touch units lies on the board, edges included.
+bool isInBoardTouchArea(const BoardGeometry& geometry, double x, double y);
 
 // Frame base name of a normal piece, or nullptr.
 const char* getNormalPieceGfxName(int value);

@@ -61,6 +61,8 @@ class FakeSprite final : public PieceSprite {
   void removeBadge() override { log_.add(line(name_, "removeBadge")); }
   void setStoned(bool stoned) override { log_.add(line(name_, "setStoned", stoned)); }
   void setFrame(const std::string& frameName) override { log_.add(line(name_, "setFrame", frameName)); }
+  void setRotation(double degrees) override { log_.add(line(name_, "setRotation", degrees)); }
+  void setFlip(bool horizontal, bool vertical) override { log_.add(line(name_, "setFlip", horizontal, vertical)); }
 
  private:
   CallLog& log_;
@@ -142,6 +144,12 @@ class RecordingPorts final : public GameBoardPort,
     log.add(line("createPiece", value, colorValue, "sprite" + std::to_string(spritesMade)));
     return std::make_unique<FakeSprite>(log, spritesMade);
   }
+  std::unique_ptr<PieceSprite> createArrow(const std::string& frameName) override {
+    ++arrowsMade;
+    log.add(line("createArrow", frameName, "arrow" + std::to_string(arrowsMade)));
+    return std::make_unique<FakeSprite>(log, 1000 + arrowsMade);
+  }
+  int arrowsMade = 0;
 };
 
 // Draws from a script first, then from the seeded generator.

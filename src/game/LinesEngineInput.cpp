@@ -1,0 +1,181 @@
+// Board input of the rules engine: taps, drags with the ghost piece and the path arrows,
+// and double taps.
+#include "game/LinesEngine.h"
+
+namespace game {
+namespace {
+
+constexpr double kGhostReturnSpeed = 0.2;
+
+enum class Side { Left, Right, Above, Below };
+
+Side sideOf(PieceIndex from, PieceIndex to) {
+  if (to.row == from.row) return to.col < from.col ? Side::Left : Side::Right;
+  return to.row < from.row ? Side::Above : Side::Below;
+}
+
+struct ArrowLook {
+  const char* frame;
+  double rotation;
+  bool flipX;
+  bool flipY;
+};
+
+// Node i of a path (the target first) points from where the piece arrives to where it
+// leaves; straight nodes turn with the direction of travel, corners also flip.
+ArrowLook arrowFor(PieceIndex node, PieceIndex towardsTarget, PieceIndex towardsStart) {
+  const Side leaves = sideOf(node, towardsTarget);
+  const Side arrives = sideOf(node, towardsStart);
+  const bool straight = towardsTarget.row == towardsStart.row || towardsTarget.col == towardsStart.col;
+  if (straight) {
+    switch (leaves) {
+      case Side::Above: return {"arrow-1.png", 0, false, false};
+      case Side::Below: return {"arrow-1.png", 180, false, false};
+      case Side::Left: return {"arrow-1.png", -90, false, false};
+      case Side::Right: return {"arrow-1.png", 90, false, false};
+    }
+  }
+  struct Corner {
+    Side arrives;
+    Side leaves;
+    ArrowLook look;
+  };
+  static constexpr Corner corners[] = {
+      {Side::Left, Side::Above, {"arrow-2.png", 0, true, false}},
+      {Side::Right, Side::Above, {"arrow-2.png", 0, false, false}},
+      {Side::Left, Side::Below, {"arrow-2.png", 180, false, false}},
+      {Side::Right, Side::Below, {"arrow-2.png", 180, true, false}},
+      {Side::Above, Side::Left, {"arrow-2.png", -90, false, false}},
+      {Side::Below, Side::Left, {"arrow-2.png", 90, false, true}},
+      {Side::Above, Side::Right, {"arrow-2.png", 90, true, false}},
+      {Side::Below, Side::Right, {"arrow-2.png", 90, false, false}},
+  };
+  for (const Corner& corner : corners)
+    if (corner.arrives == arrives && corner.leaves == leaves) return corner.look;
+  return {"arrow-1.png", 0, false, false};
+}
+
+}  // namespace
+
+PiecePos LE::convertTouch(const TouchEvent& event) const {
+  return options_.convertTouchPos ? options_.convertTouchPos(event.x, event.y) : PiecePos{event.x, event.y};
+}
+
+void LE::processTouchesDown(const TouchEvent& event) {
+  if (touchFingerId_ > -1) return;
+  const PiecePos at = convertTouch(event);
+  touchFingerId_ = event.idx;
+  const bool onBoard = isInBoardTouchArea(options_.geometry, at.x, at.y);
+  if (event.tapCount >= 2) {
+    if (onBoard && processDoubleTap(getPieceIndex(options_.geometry, at.x, at.y))) deselectPiece();
+    return;
+  }
+  if (onBoard) touchIndex_ = getPieceIndex(options_.geometry, at.x, at.y);
+}
+
+void LE::processTouchesMove(const TouchEvent& event) {
+  if (event.idx != touchFingerId_) return;
+  if (canSelectPiece(touchIndex_)) {
+    selectPiece();
+    isDragging_ = true;
+  }
+  if (!isDragging_ || !selectedCell_) return;
+  const PiecePos at = convertTouch(event);
+  if (draggingReturn_) {
+    idleTimers_.cancel(*draggingReturn_);
+    draggingReturn_.reset();
+  }
+  if (!draggingPiece_) {
+    const int value = selectedCell_->value;
+    const int colorValue = selectedCell_->piece ? selectedCell_->piece->colorValue : 0;
+    draggingPiece_ = newPiece(value, colorValue);
+  }
+  draggingPos_ = {at.x * options_.geometry.globalScaleX, at.y * options_.geometry.globalScaleY};
+  spriteOf(*draggingPiece_).setLocation(draggingPos_.x, draggingPos_.y);
+
+  const PieceIndex square = getPieceIndex(options_.geometry, at.x, at.y);
+  if (square == draggedIndex_) return;
+  shortestPath_ = canMovePiece(*selectedCell_, square);
+  if (shortestPath_) {
+    drawShortestPath();
+    draggedIndex_ = square;
+  } else {
+    clearShortestPath();
+  }
+}
+
+void LE::processTouchesUp(const TouchEvent& event) {
+  if (event.idx != touchFingerId_) return;
+  touchFingerId_ = -1;
+  isDragging_ = false;
+  const PiecePos at = convertTouch(event);
+  const bool onBoard = isInBoardTouchArea(options_.geometry, at.x, at.y);
+  if (draggingPiece_) {
+    if (onBoard && selectedCell_ && movePieceWithPath(*selectedCell_, shortestPath_)) {
+      deselectPiece();
+      removeDraggingPiece();
+    } else {
+      gameAudio().playWrongMovingSound();
+      const PiecePos home = selectedCell_ ? boardPosition_[selectedCell_->row][selectedCell_->col] : draggingPos_;
+      const double seconds = moveDuration(options_.geometry, draggingPos_, home, kGhostReturnSpeed);
+      spriteOf(*draggingPiece_).moveTo(home.x, home.y, seconds);
+      draggingPos_ = home;
+      draggingReturn_ = idleTimers_.start(seconds, [this] {
+        draggingReturn_.reset();
+        removeDraggingPiece();
+      });
+    }
+  } else if (onBoard && getPieceIndex(options_.geometry, at.x, at.y) == touchIndex_) {
+    if (isSelecting_ && selectedCell_) {
+      if (canSelectPiece(touchIndex_)) {
+        if (selectedCell_->row == touchIndex_.row && selectedCell_->col == touchIndex_.col) {
+          deselectPiece();
+        } else {
+          selectPiece();
+          gameAudio().playSelectPieceSound();
+        }
+      } else if (movePiece(*selectedCell_, touchIndex_)) {
+        deselectPiece();
+      }
+    } else if (canSelectPiece(touchIndex_)) {
+      selectPiece();
+      gameAudio().playSelectPieceSound();
+    }
+  }
+  clearShortestPath();
+  draggedIndex_ = {-1, -1};
+}
+
+void LE::drawShortestPath() {
+  clearShortestPath();
+  if (!shortestPath_ || !ports_.pieceSprites) return;
+  const std::vector<PieceIndex>& nodes = shortestPath_->nodes.elements();
+  const PieceIndex start{shortestPath_->row1, shortestPath_->col1};
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    ArrowLook look{"arrow-3.png", 0, false, false};
+    if (i > 0) look = arrowFor(nodes[i], nodes[i - 1], i + 1 < nodes.size() ? nodes[i + 1] : start);
+    std::unique_ptr<PieceSprite> arrow = ports_.pieceSprites->createArrow(look.frame);
+    const PiecePos& pos = boardPosition_[nodes[i].row][nodes[i].col];
+    arrow->setLocation(pos.x, pos.y);
+    arrow->setPriority(DOT_PRIORITY);
+    arrow->setRotation(look.rotation);
+    if (look.flipX || look.flipY) arrow->setFlip(look.flipX, look.flipY);
+    pathDots_.push_back(std::move(arrow));
+  }
+}
+
+void LE::clearShortestPath() {
+  while (!pathDots_.empty()) pathDots_.pop_back();
+}
+
+void LE::removeDraggingPiece() {
+  if (draggingReturn_) {
+    idleTimers_.cancel(*draggingReturn_);
+    draggingReturn_.reset();
+  }
+  if (!draggingPiece_) return;
+  destroyPieceSprite(*draggingPiece_);
+  draggingPiece_.reset();
+}
+
+}  // namespace game
