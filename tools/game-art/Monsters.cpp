@@ -25,11 +25,12 @@ struct Pose {
     Look look;
 };
 
-// Frame 1 rests; the middle frames blink with a squash; the last looks aside, stretched a
-// little, and stays shown until the next idle animation, so it is a resting pose too.
+// Frame 1 rests; the middle frames blink with a squash; the last opens the eyes again,
+// glancing up on a small stretch. The last frame stays shown until the piece's next idle
+// animation, so most pieces show it most of the time: it has to be a resting pose too.
 Pose poseFor(int frame, int frames) {
     if (frame == 1) return {};
-    if (frame == frames) return {0.98, 1.03, 1, {0.55, -0.2}};
+    if (frame == frames) return {0.99, 1.015, 1, {0.1, -0.35}};
     if (frames == 3) return {1.06, 0.93, 0, {}};
     return frame == 2 ? Pose{1.04, 0.96, 0.45, {0, 0.25}} : Pose{1.07, 0.92, 0, {}};
 }

@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
 
     // The board: every square filled but a corridor for the path, and a few next pieces.
     const char* layout[9] = {
-        "163425716", "2b7..1342", "54.1.6273", "3..m.2514", "6.L.47321",
-        "12.B.5634", "7...s6143", "41.5M2367", "265374152",
+        "163425716", "2b7..1342", "54.1.6273", "3..m.2G14", "6.L.47W21", "12.B.5634", "7...s6143",
+        "41.5M23P7", "2653741O2",
     };
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
@@ -133,12 +133,13 @@ int main(int argc, char** argv) {
             if (c == 'L') s.sprite("LARGER-BOMB.png", x, y, 0.72, 0.72);
             if (c == 'B') s.sprite("blend-blue.png", x, y, 0.72, 0.72);
             if (c == 'M') s.sprite("blend-cayon.png", x, y, 0.72, 0.72);
+            if (c == 'G') s.sprite("blend-green.png", x, y, 0.72, 0.72);
+            if (c == 'W') s.sprite("blend-white.png", x, y, 0.72, 0.72);
+            if (c == 'P') s.sprite("blend-purple.png", x, y, 0.72, 0.72);
+            if (c == 'O') s.sprite("blend-orange.png", x, y, 0.72, 0.72);
             if (c == 's') s.stone("monster-red-1.png", x, y);
         }
     }
-    // Idle frames on a few pieces.
-    s.sprite("monster-green-3.png", squareX(0), squareY(8), 0.72, 0.72);
-    s.sprite("monster-white-2.png", squareX(7), squareY(0), 0.72, 0.72);
     // Countdown badges: a piece at 7 and the stone at 0.
     s.sprite("number-7.png", squareX(6) + 22, squareY(2) - 25);
     s.sprite("number-0.png", squareX(4) + 22, squareY(6) - 25);
