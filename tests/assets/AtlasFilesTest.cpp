@@ -6,11 +6,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +163,26 @@ TEST_P(AtlasFilesTest, EveryFrameTheProgramDrawsIsThereWithItsSizeOrderAndPlace)
             EXPECT_TRUE(sameUv(*f, *other)) << n.name << " and " << n.same;
             EXPECT_EQ(f->textureRotated, other->textureRotated) << n.name;
         }
+    }
+}
+
+int significantDigits(const std::string& number) {
+    std::string digits;
+    for (char c : number.substr(0, number.find_first_of("eE")))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (number.find('.') != std::string::npos) digits.erase(digits.find_last_not_of('0') + 1);
+    return int(digits.size());
+}
+
+TEST_P(AtlasFilesTest, UvValuesAreWrittenWithSixSignificantDigitsAtMost) {
+    const std::regex uv(R"(\b[uv][01] = ([-0-9.eE+]+))");
+    for (const char* suffix : {"@2x.lua", "@4x.lua"}) {
+        std::string text = art::readFile(resource(need(GetParam()).path).string() + suffix).value_or("");
+        int values = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), uv), end; it != end; ++it, ++values)
+            EXPECT_LE(significantDigits((*it)[1]), 6) << (*it)[0] << " in " << suffix;
+        EXPECT_EQ(values, 4 * int(two->frames.size())) << suffix;
     }
 }
 
