@@ -165,3 +165,43 @@ TEST(RandomGames, EveryActionUndoesExactlyAndUndoReachesTheStart) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The same seeds give the same game whether its steps run on the frame clock or at once.
+TEST(RandomGames, TheClockAndInstantPlayTheSameGame) {
+  for (std::uint32_t seed : {3u, 11u}) {
+    for (int gameMode : {GAME_MODE_CLASSIC, GAME_MODE_ARCADE}) {
+      SCOPED_TRACE(testing::Message() << "mode " << gameMode << " seed " << seed);
+      std::vector<std::string> dumps[2];
+      for (bool instant : {true, false}) {
+        EngineFixture f;
+        f.random->seed(seed);
+        f.ports.flags["showedFirstHelp"] = f.ports.flags["showedMatch4Help"] = true;
+        f.init(gameMode, instant);
+        f.engine.newGame();
+        if (!instant) {
+          ASSERT_GT(f.stepUntilReady(), 0);
+        }
+        test::Player player(seed);
+        for (int i = 0; i < 40 && f.engine.state() != LINES_STATE_GAME_OVER; ++i) {
+          const std::optional<Action> action = player.choose(f.engine);
+          if (!action) break;
+          ASSERT_TRUE(act(f, *action));
+          if (!instant && f.engine.state() != LINES_STATE_GAME_OVER) {
+            for (int frame = 0; frame < 2000 && !f.engine.isStateReady() && f.engine.state() != LINES_STATE_GAME_OVER;
+                 ++frame)
+              EngineFixture::stepFrames(1);
+          }
+          dumps[instant ? 0 : 1].push_back(f.engine.dumpState());
+        }
+      }
+      EXPECT_EQ(dumps[0], dumps[1]);
+      EXPECT_GT(dumps[0].size(), 10u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -166,3 +166,34 @@ TEST(Timing, LeavingTheGameCancelsItsTimers) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(IdleAnimation, PlaysOnNormalPiecesWithItsOwnRandomNumbers) {
+  const test::Picture picture = {"1234567..", "1234567..", "1234567..", "1234567..", "1234567..",
+                                 "1234567..", "1234567..", "1234567.a", "1234567.."};
+  std::string nextAfterIdle, nextWithoutIdle;
+  for (bool idle : {true, false}) {
+    test::EngineFixture f;
+    f.start({.picture = picture}, false);
+    f.engine.startLoop();
+    if (idle) test::EngineFixture::stepFrames(600);
+    if (idle) {
+      int frames = 0;
+      for (const std::string& call : f.ports.log.calls()) frames += call.find("setFrame") != std::string::npos ? 1 : 0;
+      EXPECT_GT(frames, 10);
+      for (const std::string& call : f.ports.log.calls()) {
+        if (call.find("setFrame") == std::string::npos) continue;
+        EXPECT_TRUE(call.find("monster-white-4") == std::string::npos) << call;
+      }
+    }
+    ASSERT_TRUE(f.move({0, 6}, {0, 7}));
+    ASSERT_GT(f.stepUntilReady(), 0);
+    (idle ? nextAfterIdle : nextWithoutIdle) = f.engine.dumpState();
+  }
+  EXPECT_EQ(nextAfterIdle, nextWithoutIdle);
+}
+
+}  // namespace
+}  // namespace game
