@@ -47,6 +47,8 @@ TEST(AtlasManifestTest, RefusesBadLinesNamingTheLine) {
         {"\"a.png\" 10x10 a.svg at 5\n", "line 1: bad position"},
         {"\"a.png\" 10x10 a.svg at -5,0\n", "line 1: bad position"},
         {"\"a.png\" same \"b.png\"\n", "line 1: \"same\" names no earlier frame"},
+        {"\"a.png\" 10x10 a.svg\n\"b.png\" same \"a.png\"\n\"c.png\" same \"b.png\"\n",
+         "line 3: \"same\" names no earlier frame with a source"},
         {"# nothing\n", "no frames"},
     };
     for (const auto& c : cases) {

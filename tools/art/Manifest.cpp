@@ -48,7 +48,7 @@ bool parseSize(std::string_view text, int& width, int& height) {
 
 std::optional<Manifest> parseManifest(std::string_view text, std::string& error) {
     Manifest manifest;
-    std::set<std::string> names;
+    std::set<std::string> names, drawn;  // drawn: the frames with a source of their own
     std::istringstream in{std::string(text)};
     std::string line;
     std::vector<std::string> words;
@@ -65,8 +65,8 @@ std::optional<Manifest> parseManifest(std::string_view text, std::string& error)
         if (frame.name.empty()) return fail("empty frame name");
         if (!names.insert(frame.name).second) return fail("frame \"" + frame.name + "\" listed twice");
         if (words.size() == 3 && words[1] == "same") {
-            if (!names.contains(words[2]) || words[2] == frame.name)
-                return fail("\"same\" names no earlier frame: \"" + words[2] + "\"");
+            if (!drawn.contains(words[2]))
+                return fail("\"same\" names no earlier frame with a source: \"" + words[2] + "\"");
             frame.sameAs = words[2];
             manifest.frames.push_back(frame);
             continue;
@@ -87,6 +87,7 @@ std::optional<Manifest> parseManifest(std::string_view text, std::string& error)
             }
         }
         manifest.frames.push_back(frame);
+        drawn.insert(frame.name);
     }
     if (manifest.frames.empty()) {
         error = "no frames";
