@@ -44,12 +44,6 @@ class NullPieceSprite final : public PieceSprite {
   void setFrame(const std::string&) override {}
 };
 
-template <typename Port>
-Port& portOr(Port* port) {
-  static Port silent;
-  return port ? *port : silent;
-}
-
 int awardFor(int longest) {
   switch (longest) {
     case 5: return SPECIAL_PIECE_MULTI_COLOR;
@@ -192,13 +186,17 @@ void LE::startGame(bool isNew) {
 void LE::newGame() {
   startGame(true);
   GameDataPort& gameData = portOr(ports_.gameData);
-  const std::string flag = gameMode_ == GAME_MODE_ARCADE ? "showedMatch4Help" : "showedFirstHelp";
+  const std::string flag = firstGameFlag();
   if (!gameData.stateFlag(flag)) {
     timers_.start(kHelpDelay, [this] { portOr(ports_.gameHandler).showHelp(); });
     gameData.setStateFlag(flag, true);
     gameData.saveState();
   }
   settle();
+}
+
+std::string LE::firstGameFlag() const {
+  return gameMode_ == GAME_MODE_ARCADE ? "showedMatch4Help" : "showedFirstHelp";
 }
 
 void LE::retry() {
@@ -641,49 +639,7 @@ void LE::finishExplosions() {
   startWork(kExplosionEnd, [] {});
 }
 
-// ---- undo -------------------------------------------------------------------------
-
-void LE::resetHistory() {
-  histories_.clear();
-  currentHistoryMove_.reset();
-}
-
-void LE::newHistoryMove() { currentHistoryMove_ = std::make_shared<HistoryMove>(); }
-
-void LE::logHistoryEvent(const MovedEvent& event) {
-  if (currentHistoryMove_) currentHistoryMove_->moveEvent = event;
-}
-
-void LE::logHistoryEvent(const RemovedPiecesEvent& event) {
-  if (!currentHistoryMove_) return;
-  HistoryMove& move = *currentHistoryMove_;
-  switch (event.type) {
-    case HISTORY_EVENT_TYPE_CLEAR_PIECES: move.clearPiecesEvents.push_back(event); break;
-    case HISTORY_EVENT_TYPE_DESTROY_PIECES: move.destroyPiecesEvent = event; break;
-    case HISTORY_EVENT_TYPE_EXPLODE_PIECES:
-      if (!move.explodePiecesEvent) {
-        move.explodePiecesEvent = event;
-      } else {
-        auto& nodes = move.explodePiecesEvent->nodes;
-        nodes.insert(nodes.end(), event.nodes.begin(), event.nodes.end());
-        move.explodePiecesEvent->score += event.score;
-      }
-      break;
-    default: break;
-  }
-}
-
-void LE::logHistoryEvent(const SpawnedPiecesEvent& event) {
-  if (currentHistoryMove_ && !currentHistoryMove_->spawnedPieceEvent) currentHistoryMove_->spawnedPieceEvent = event;
-}
-
-void LE::logHistoryEvent(const TimedPiecesEvent&) {
-  if (currentHistoryMove_) currentHistoryMove_->restoreTimedPieces = true;
-}
-
-void LE::saveHistory() {
-  if (currentHistoryMove_ && histories_.indexOf(currentHistoryMove_) == 0) histories_.add(currentHistoryMove_);
-}
+// ---- pieces put back on the board -----------------------------------------------
 
 void LE::placeBoardPiece(int row, int col, int value, int colorValue, bool isTimedPiece, int timedValue) {
   PieceRef piece = newPiece(value, colorValue);
@@ -713,84 +669,6 @@ void LE::takePieceOff(Cell& cell) {
   }
   if (cell.value > 0) --piecesCount_;
   cell.value = 0;
-}
-
-void LE::undo() {
-  if (state_ != LINES_STATE_NORMAL || histories_.length() == 0) return;
-  logAnalytics("UNDO", 1, {{"moves", std::to_string(moves_)}});
-  setState(LINES_STATE_UNDOING);
-  const HistoryMoveRef move = histories_.pop();
-  --moves_;
-  combo_ = 0;
-  gameBoard().hideComboEffect();
-
-  auto restore = [this](const RemovedPiecesEvent& event) {
-    for (const HistoryPieceNode& node : event.nodes)
-      placeBoardPiece(node.row, node.col, node.value, node.colorValue, node.isTimedPiece, node.timedValue);
-    score_ -= event.score;
-  };
-  for (auto it = move->clearPiecesEvents.rbegin(); it != move->clearPiecesEvents.rend(); ++it) restore(*it);
-  if (move->explodePiecesEvent) restore(*move->explodePiecesEvent);
-  if (move->destroyPiecesEvent) restore(*move->destroyPiecesEvent);
-  gameBoard().updateScore(score_);
-
-  struct Moved {
-    int value = 0;
-    int colorValue = 0;
-    bool isTimedPiece = false;
-    int timedValue = 0;
-  } moved;
-  if (const auto& event = move->moveEvent) {
-    Cell& target = board_[event->row2][event->col2];
-    moved.value = std::abs(target.value);
-    if (target.piece) {
-      moved.isTimedPiece = target.piece->isTimedPiece;
-      moved.timedValue = target.piece->timedValue;
-      moved.colorValue = target.piece->colorValue;
-    }
-    takePieceOff(target);
-    for (const PieceRef& next : nextPiecesList_)
-      if (next->row == event->row2 && next->col == event->col2) target.value = next->value;
-  }
-
-  if (const auto& event = move->spawnedPieceEvent) {
-    for (auto& row : board_)
-      for (Cell& cell : row)
-        if (cell.value < 0) cell.value = 0;
-    for (const PieceRef& next : nextPiecesList_) destroyPieceSprite(*next);
-    nextPiecesList_.clear();
-    for (const HistoryNextNode& node : event->nextNodesList) {
-      if (node.newRow != node.row || node.newCol != node.col) takePieceOff(board_[node.newRow][node.newCol]);
-      Cell& cell = board_[node.row][node.col];
-      PieceRef piece = cell.piece;
-      if (piece) {
-        cell.piece.reset();
-        if (cell.value > 0) --piecesCount_;
-        spriteOf(*piece).removeFollowedParticle();
-        if (piece->isTimedPiece) removeTimedBadgeForPiece(piece);
-        piece->isTimedPiece = false;
-        piece->timedValue = 0;
-      } else {
-        piece = newPiece(std::abs(node.value), node.colorValue);
-      }
-      makeNextPiece(*piece, node.row, node.col, node.value, node.colorValue);
-      nextPiecesList_.add(piece);
-    }
-  }
-
-  if (const auto& event = move->moveEvent)
-    placeBoardPiece(event->row1, event->col1, moved.value, moved.colorValue, moved.isTimedPiece, moved.timedValue);
-
-  if (move->restoreTimedPieces) {
-    for (const PieceRef& timed : timedPiecesList_) {
-      Piece& piece = *timed;
-      ++piece.timedValue;
-      piece.movable = piece.timedValue > 0;
-      if (piece.timedValue >= 0) updateTimedBadge(piece, piece.timedValue, false);
-      if (piece.timedValue > 0) spriteOf(piece).setStoned(false);
-    }
-  }
-  setState(LINES_STATE_NORMAL);
 }
 
 // ---- what board input calls -------------------------------------------------------
@@ -904,85 +782,6 @@ void LE::doIdleAnim(Cell& cell) {
   spriteOf(*cell.piece).setFrame(std::string(getNormalPieceGfxName(cell.value)) + "-" + std::to_string(cell.idleAnimFrame) + ".png");
   ++cell.idleAnimFrame;
   cell.idleAnimTimer = idleTimers_.start(kIdleFrameTime, [this, &cell] { doIdleAnim(cell); });
-}
-
-// ---- saving and continuing --------------------------------------------------------
-
-void LE::save() {
-  GameSaveData data;
-  data.gameOver = state_ == LINES_STATE_GAME_OVER;
-  for (int r = 0; r < BOARD_ROWS; ++r)
-    for (int c = 0; c < BOARD_COLS; ++c) {
-      const Cell& cell = board_[r][c];
-      GameSaveSquare& square = data.gridData[r][c];
-      square.value = cell.value;
-      if (std::abs(cell.value) == SPECIAL_PIECE_MULTI_DESTROY) {
-        if (cell.value > 0 && cell.piece) square.colorValue = cell.piece->colorValue;
-        for (auto* list : {&nextPiecesList_, &spawningPiecesList_})
-          for (const PieceRef& next : *list)
-            if (cell.value < 0 && next->row == r && next->col == c) square.colorValue = next->colorValue;
-      }
-      if (cell.value > 0 && cell.piece && cell.piece->isTimedPiece) square.timedValue = std::max(cell.piece->timedValue, 0);
-    }
-  data.gameMode = gameMode_;
-  data.score = score_;
-  data.moves = moves_;
-  data.level = level_;
-  data.levelScore = levelScore_;
-  portOr(ports_.gameData).saveGame(gameMode_, data);
-  submitScore();
-}
-
-void LE::submitScore() {
-  if (score_ <= 0) return;
-  SocialGamingPort& sgs = portOr(ports_.sgs);
-  sgs.submitScore(sgs.leaderboardId(gameMode_), score_);
-}
-
-void LE::continueGame() {
-  resetBoard(false);
-  resetHistory();
-  combo_ = 0;
-  const std::optional<GameSaveData> data = portOr(ports_.gameData).loadGame(gameMode_);
-  if (!data) return;
-  moves_ = std::max(data->moves, 0);
-  score_ = data->score;
-  level_ = std::max(data->level, 1);
-  levelScore_ = std::max(data->levelScore, 0);
-  requiredScores_ = getRequiredScoresForLevel(level_);
-  gameBoard().updateScore(score_);
-  gameBoard().updateLevel(level_);
-  updateScoreProgress(0, false);
-  for (int r = 0; r < BOARD_ROWS; ++r)
-    for (int c = 0; c < BOARD_COLS; ++c) {
-      Cell& cell = board_[r][c];
-      cell.reset();
-      const GameSaveSquare& square = data->gridData[r][c];
-      if (square.value < 0) {
-        PieceRef piece = newPiece(-square.value, square.colorValue);
-        makeNextPiece(*piece, r, c, square.value, square.colorValue);
-        nextPiecesList_.add(piece);
-      } else if (square.value > 0) {
-        placeBoardPiece(r, c, square.value, square.colorValue, square.timedValue >= 0, square.timedValue);
-      }
-    }
-  if (nextPiecesList_.length() == 0) nextPieces();
-  setState(LINES_STATE_NORMAL);
-  draggedIndex_ = {-1, -1};
-  if (piecesCount_ >= BOARD_SQUARES) {
-    gameOver();
-  } else {
-    gameAudio().playLevelStartSound();
-    startLoop();
-  }
-  logAnalytics("CONTINUE_GAME", 1, {{"level", std::to_string(level_)}});
-  portOr(ports_.musicManager).playTracks();
-  GameDataPort& gameData = portOr(ports_.gameData);
-  const std::string flag = gameMode_ == GAME_MODE_ARCADE ? "showedMatch4Help" : "showedFirstHelp";
-  if (!gameData.stateFlag(flag)) {
-    gameData.setStateFlag(flag, true);
-    gameData.saveState();
-  }
 }
 
 // ---- the state as text ------------------------------------------------------------

@@ -165,6 +165,7 @@ class LE {
   void workEnded();
   void settle();
   void startGame(bool isNew);
+  std::string firstGameFlag() const;
   void moveRun(Cell& cell);
   void finishSpawn();
   void tickTimedPieces();

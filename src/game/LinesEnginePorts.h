@@ -93,6 +93,13 @@ class GameHandlerPort {
   virtual void showHelp() {}
 };
 
+// The port, or one that does nothing.
+template <typename Port>
+Port& portOr(Port* port) {
+  static Port silent;
+  return port ? *port : silent;
+}
+
 // Borrowed; a missing one is silent.
 struct LinesEnginePorts {
   GameBoardPort* gameBoard = nullptr;
