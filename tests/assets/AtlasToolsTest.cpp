@@ -1,12 +1,26 @@
-// The atlas manifest reader and the sheet layout of the packer.
+// The atlas manifest reader, the sheet layout of the packer, and the packer's sheets read
+// back through the kit's atlas reader.
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "art/Manifest.h"
+#include "kit/AtlasDescription.h"
 #include "pack/SheetLayout.h"
+
+extern char** environ;
 
 namespace {
 
@@ -87,6 +101,90 @@ TEST(SheetLayoutTest, RefusesWhatDoesNotFit) {
     // Two fixed rectangles closer than the padding.
     EXPECT_FALSE(pack::layoutSheet(1024, 2048, 2, {{100, 100, true, 0, 0}, {100, 100, true, 101, 0}}));
     EXPECT_TRUE(pack::layoutSheet(1024, 2048, 2, {{100, 100, true, 0, 0}, {100, 100, true, 102, 0}}));
+}
+
+// A picture that shows which way up it is: red at its top left, blue at its bottom right.
+const char* const kMarkSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+  <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
+  <rect x="30" y="10" width="10" height="10" fill="#0000ff"/>
+</svg>)";
+
+int run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class PackerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("lines-pack-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "mark.svg") << kMarkSvg;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int pack(const std::string& manifest) {
+        std::ofstream(dir / "test.atlas") << manifest;
+        return run({LINES_PACK, (dir / "test.atlas").string(), "test", dir.string()});
+    }
+
+    std::filesystem::path dir;
+};
+
+// The colour of the sheet at a point of the frame as displayed, (fx, fy) in fractions of
+// its width and height, found through the frame's texture corners.
+SDL_Color displayedColour(const SDL_Surface& sheet, const kit::AtlasFrame& f, double fx, double fy) {
+    const kit::AtlasUvQuad& q = f.uvQuad;
+    double u = q.x0 + fx * (q.x1 - q.x0) + fy * (q.x3 - q.x0);
+    double v = q.y0 + fx * (q.y1 - q.y0) + fy * (q.y3 - q.y0);
+    int x = int(u * sheet.w), y = int(v * sheet.h);
+    const auto* p = static_cast<const Uint8*>(sheet.pixels) + y * sheet.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(PackerTest, TurnedAndFixedFramesShowUprightThroughTheirCornersAtBothScales) {
+    ASSERT_EQ(pack("\"plain.png\" 40x20 mark.svg\n"
+                   "\"turned.png\" 40x20 mark.svg turned\n"
+                   "\"fixed.png\" 40x20 mark.svg at 500,1000\n"),
+              0);
+    for (const char* scale : {"@2x", "@4x"}) {
+        std::ifstream in(dir / (std::string("test") + scale + ".lua"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto read = kit::readAtlasDescription(text);
+        ASSERT_TRUE(read.ok()) << read.error;
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
+            IMG_Load((dir / (std::string("test") + scale + ".png")).c_str()), SDL_FreeSurface);
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> sheet(
+            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+        ASSERT_EQ(read.description->frames.size(), 3u);
+        for (const auto& f : read.description->frames) {
+            SDL_Color topLeft = displayedColour(*sheet, f, 0.1, 0.2);
+            SDL_Color bottomRight = displayedColour(*sheet, f, 0.9, 0.8);
+            SDL_Color topRight = displayedColour(*sheet, f, 0.9, 0.2);
+            EXPECT_TRUE(topLeft.r == 255 && topLeft.b == 0 && topLeft.a == 255) << f.name << scale;
+            EXPECT_TRUE(bottomRight.b == 255 && bottomRight.r == 0 && bottomRight.a == 255)
+                << f.name << scale;
+            EXPECT_EQ(topRight.a, 0) << f.name << scale;
+        }
+        EXPECT_TRUE(read.description->frames[1].textureRotated);
+        EXPECT_EQ(std::lround(read.description->frames[2].uvRect.u0 * 1024), 500);
+        EXPECT_EQ(std::lround(read.description->frames[2].uvRect.v0 * 2048), 1000);
+    }
+}
+
+TEST_F(PackerTest, FailsOnFramesThatDoNotFitOrSourcesThatAreMissing) {
+    EXPECT_NE(pack("\"a.png\" 900x900 mark.svg\n\"b.png\" 900x900 mark.svg\n\"c.png\" 900x900 mark.svg\n"),
+              0);
+    EXPECT_NE(pack("\"a.png\" 40x20 missing.svg\n"), 0);
+    EXPECT_NE(pack("\"a.png\" 40x20 paint:no-such-painter\n"), 0);
 }
 
 }  // namespace
