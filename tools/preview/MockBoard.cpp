@@ -1,4 +1,4 @@
-// lines-mock-board <out.png> <res dir> [--scale 2]
+// lines-mock-board <out.png> <res dir> [--scale 2] [--level-up]
 // A game screen as the HUD lays it out on the 1024 x 768 world (origin at the centre, y
 // down): the board full of pieces with next pieces, specials, countdown badges, a stone,
 // a path of arrows and the selection ring; the side panel with its texts, the meter, the
@@ -88,10 +88,15 @@ void background(cairo_t* cr, const std::string& resDir, int scale) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: lines-mock-board <out.png> <res dir> [--scale 2]\n");
+        std::fprintf(stderr, "usage: lines-mock-board <out.png> <res dir> [--scale 2] [--level-up]\n");
         return 2;
     }
-    int scale = argc >= 5 && std::string(argv[3]) == "--scale" ? std::atoi(argv[4]) : 1;
+    int scale = 1;
+    bool levelUp = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--scale" && i + 1 < argc) scale = std::atoi(argv[++i]);
+        if (std::string(argv[i]) == "--level-up") levelUp = true;
+    }
     std::string error;
     auto game = preview::loadAtlas(argv[2], "images/game/game-assets", scale, error);
     if (!game) {
@@ -177,6 +182,12 @@ int main(int argc, char** argv) {
 
     s.sprite("combo-bar.png", -250, -270);
     s.label("3x", -250, -180, 26, 1, 1, 1);
+
+    if (levelUp) {
+        // The level-up moment before it fades: the panel at 1.6 with its gold text.
+        s.sprite("level-up-panel.png", 120, 0, 1.6, 1.6);
+        s.label("Level Up!", 120, 0, 60, 1, 0.8, 0.2);
+    }
 
     if (!art::writeImage(surface.get(), argv[1], error)) {
         std::fprintf(stderr, "lines-mock-board: %s\n", error.c_str());
