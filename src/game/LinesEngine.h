@@ -153,7 +153,12 @@ class LE {
   // Timed steps still to come (travel, growth, removals, cascades).
   int pendingWork() const { return pendingWork_; }
 
-  // The state as text: state, the nine rows, next pieces, countdowns and counters.
+  // The state as text, one item a line:
+  //   state NORMAL
+  //   nine rows of nine square values, each right-aligned in four columns
+  //   next 4@2,3 20:6@5,1     (piece value[:colour]@row,col in announcing order)
+  //   timed 9@0,0 -2@8,4      (count@row,col of every countdown piece, stones included)
+  //   score 10 level 1 levelScore 10 moves 3 combo 1
   std::string dumpState() const;
 
  private:
