@@ -132,6 +132,22 @@ double KVN::getValueForViewportScaleX() { return state().worldWidth; }
 double KVN::getValueForViewportScaleY() { return state().worldHeight; }
 double KVN::getAtlasScale() { return state().atlasScale; }
 
+engine::DisplaySize KVN::chooseDesktopScreen(std::optional<engine::DisplaySize> usableDisplay) {
+    constexpr Size kUnknownDisplay{1024, 768};
+    constexpr Size kSmallest{480, 320};
+    if (!usableDisplay) return {kUnknownDisplay.width, kUnknownDisplay.height};
+    Size best = kSmallest;
+    long bestArea = 0;  // a display smaller than every profile still gets the smallest
+    for (const Profile& p : kProfiles) {
+        const long area = static_cast<long>(p.view.width) * p.view.height;
+        if (p.view.width <= usableDisplay->width && p.view.height <= usableDisplay->height && area > bestArea) {
+            best = p.view;
+            bestArea = area;
+        }
+    }
+    return {best.width, best.height};
+}
+
 std::string_view KVN::getMusicFormat() { return isAndroid() ? ".ogg" : ".mp3"; }
 std::string_view KVN::getSfxFormat() { return isAndroid() ? ".ogg" : ".wav"; }
 

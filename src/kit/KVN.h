@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/Device.h"
 
 // The kit's configuration: how the game is drawn on the device at hand. KVN::init reads the
 // device facts once at start-up and fixes the view, the scales, the world that every
@@ -58,6 +61,10 @@ public:
     // where "@2x" stands in for "@1x", the length factor of the view's layout (0.5 on 480 by
     // 320, whose layout is halved at sprite scale 1), so that a frame covers what it would.
     static double getAtlasScale();
+
+    // The desktop window: the largest profile view (by area) that fits the usable display,
+    // 1024 by 768 when nothing is known. The host reports it as its screen before init.
+    static engine::DisplaySize chooseDesktopScreen(std::optional<engine::DisplaySize> usableDisplay);
 
     static std::string_view getMusicFormat();
     static std::string_view getSfxFormat();

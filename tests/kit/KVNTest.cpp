@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,10 @@ struct ProfileCase {
     const char* profile;  // the one profile test that holds, "" for none
     bool iPhoneRetina, iPadRetina, twoX, fourX;
 };
+
+void PrintTo(const ProfileCase& c, std::ostream* os) {
+    *os << c.brand << " " << c.reportedWidth << "x" << c.reportedHeight;
+}
 
 // clang-format off
 const ProfileCase kProfileCases[] = {
@@ -140,6 +146,27 @@ TEST_F(DeviceFixture, ProfileStaysFixedWhenTheDeviceChangesAfterInit) {
     EXPECT_FALSE(KVN::isiOS());
 }
 
+TEST(DesktopScreen, LargestProfileThatFitsTheDisplay) {
+    struct Case {
+        std::optional<engine::DisplaySize> display;
+        int width, height;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1024, 768},
+        {engine::DisplaySize{1920, 1050}, 1280, 800},
+        {engine::DisplaySize{2560, 1440}, 2560, 1440},
+        {engine::DisplaySize{3840, 2160}, 2560, 1600},
+        {engine::DisplaySize{1280, 760}, 1280, 720},
+        {engine::DisplaySize{1100, 700}, 960, 640},
+        {engine::DisplaySize{400, 300}, 480, 320},
+    };
+    for (const Case& c : cases) {
+        const engine::DisplaySize s = KVN::chooseDesktopScreen(c.display);
+        EXPECT_EQ(s.width, c.width) << (c.display ? c.display->width : 0);
+        EXPECT_EQ(s.height, c.height) << (c.display ? c.display->height : 0);
+    }
+}
+
 struct PlatformCase {
     const char* brand;
     const char* maker;
@@ -147,6 +174,8 @@ struct PlatformCase {
     const char* music;
     const char* sfx;
 };
+
+void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.brand << " " << c.maker; }
 
 const PlatformCase kPlatformCases[] = {
     {"Desktop", "", false, false, false, false, false, ".mp3", ".wav"},
