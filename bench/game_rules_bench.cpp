@@ -138,13 +138,13 @@ void BM_LineDetection(benchmark::State& state) {
 }
 BENCHMARK(BM_LineDetection);
 
-// Whole games in instant mode, the player's thinking left out of the time.
-void BM_InstantGame(benchmark::State& state) {
+// 500 moves of instant play, a new game begun whenever one ends; the player's thinking is
+// left out of the time, which is that of the 500 moves.
+void BM_InstantPlay500Moves(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int gameMode = static_cast<int>(state.range(0));
   std::uint32_t seed = 1;
-  double engineSeconds = 0;
-  long long moves = 0;
+  long long games = 0;
   for (auto _ : state) {
     game::LE engine;
     game::LinesEngineOptions options = game::defaultLinesEngineOptions();
@@ -152,28 +152,29 @@ void BM_InstantGame(benchmark::State& state) {
     options.rulesRandom = std::make_shared<game::RulesRandom>(seed);
     engine.init(gameMode, {}, options);
     game::test::Player player(seed++);
+    double seconds = 0;
     auto t0 = Clock::now();
     engine.newGame();
-    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    for (int move = 0; move < 500 && engine.state() != game::LINES_STATE_GAME_OVER; ++move) {
-      const auto action = player.choose(engine);
-      if (!action) break;
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++games;
+    for (int move = 0; move < 500; ++move) {
+      std::optional<game::test::Action> action;
+      if (engine.state() != game::LINES_STATE_GAME_OVER) action = player.choose(engine);
       t0 = Clock::now();
-      if (action->doubleTap) {
+      if (!action) {
+        engine.newGame();
+        ++games;
+      } else if (action->doubleTap) {
         engine.processDoubleTap(action->from);
       } else {
         engine.movePiece(engine.cellAt(action->from.row, action->from.col), action->to);
       }
       seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-      ++moves;
     }
     state.SetIterationTime(seconds);
-    engineSeconds += seconds;
   }
-  state.counters["moves_per_game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
-  state.counters["us_per_move"] = engineSeconds * 1e6 / static_cast<double>(moves);
-  state.counters["ms_per_500_moves"] = engineSeconds * 1e3 * 500 / static_cast<double>(moves);
+  state.counters["games_per_500_moves"] = static_cast<double>(games) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_InstantGame)->Arg(game::GAME_MODE_CLASSIC)->Arg(game::GAME_MODE_ARCADE)->UseManualTime();
+BENCHMARK(BM_InstantPlay500Moves)->Arg(game::GAME_MODE_CLASSIC)->Arg(game::GAME_MODE_ARCADE)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
