@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/GlyphAtlas.h"
 
 namespace engine {
@@ -134,7 +135,13 @@ const Font::Glyph* Font::glyph(char32_t ch, int pixelSize) {
             SDL_FreeSurface(argb);
             if (x1 >= x0 && y1 >= y0) {
                 const int cw = x1 - x0 + 1, ch2 = y1 - y0 + 1;
-                if (auto uv = glyphAtlas().insert(cw, ch2, &cov[static_cast<std::size_t>(y0) * w + x0], w)) {
+                auto uv = glyphAtlas().insert(cw, ch2, &cov[static_cast<std::size_t>(y0) * w + x0], w);
+                static bool warned = false;
+                if (!uv && !warned) {
+                    warned = true;
+                    platformLog("[warn] the glyph atlas is full; further glyphs are not drawn");
+                }
+                if (uv) {
                     const float origin = static_cast<float>(std::min(0, minx));
                     g.image = {origin + static_cast<float>(x0), static_cast<float>(y0), origin + static_cast<float>(x1 + 1),
                                static_cast<float>(y1 + 1)};

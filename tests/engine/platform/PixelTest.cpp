@@ -5,7 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/platform/Deck.h"
+#include "engine/platform/FrameEnd.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/RunLoop.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/TextBox.h"
@@ -217,6 +221,34 @@ TEST_F(PixelTest, MarkupColoursText) {
     const int xGreen = static_cast<int>((first->x1 + b->x1) / 2 + kW / 2.0f);
     expectPixel(xRed, y, {1, 0, 0, 1}, "first span");
     expectPixel(xGreen, y, {0, 1, 0, 1}, "second span");
+}
+
+TEST_F(PixelTest, RunLoopStepsOncePerFrameAndReleasesAtFrameEnd) {
+    auto layer = addLayer();
+    auto p = sprite(layer, solid(1, 1, {1, 1, 1, 1}), {-10, -10, 10, 10});
+    int steps = 0;
+    FrameClock clock([&] {
+        ++steps;
+        p->setLoc(static_cast<float>(steps) * 10, 0);
+    });
+    Input input(kW, kH);
+    RunLoop loop(*window, input, clock);
+    std::vector<int> frames;
+    std::weak_ptr<Prop> dropped;
+    loop.setFrameLimit(3);
+    loop.setAfterRender([&](int frame) {
+        frames.push_back(frame);
+        if (frame == 2) {
+            expectPixel(120, 75, {1, 1, 1, 1}, "frame 2 draws after step 2");
+            auto gone = std::make_shared<Prop>();
+            dropped = gone;
+            releaseAtFrameEnd(gone);
+        }
+        if (frame == 3) EXPECT_TRUE(dropped.expired()) << "destroyed at the end of frame 2";
+    });
+    EXPECT_EQ(loop.run(), 3);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
