@@ -1,0 +1,61 @@
+#include "sv/display/Layer.h"
+
+#include <algorithm>
+
+namespace sv {
+
+Layer::Layer() : DisplayObject(std::make_shared<engine::Layer>()) { setTouchEnabled(false); }
+
+std::shared_ptr<Layer> Layer::create(const Params& params) { return construct<Layer>(params); }
+
+engine::Layer& Layer::platformLayer() const { return static_cast<engine::Layer&>(prop()); }
+
+std::shared_ptr<Layer> Layer::getLayer() const {
+    return std::const_pointer_cast<Layer>(sharedFromThis<Layer>());
+}
+
+void Layer::insertObject(const std::shared_ptr<DisplayObject>& object) {
+    if (!object || !object->takesLayer()) return;
+    if (std::find(objects_.begin(), objects_.end(), object) == objects_.end()) objects_.push_back(object);
+    platformLayer().insertProp(object->platformObject());
+}
+
+void Layer::removeObject(const DisplayObject& object) {
+    const auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it == objects_.end()) return;
+    const auto kept = *it;
+    objects_.erase(it);
+    platformLayer().removeProp(kept->platformObject());
+}
+
+void Layer::setProps(const std::vector<std::shared_ptr<DisplayObject>>& objects) {
+    for (const auto& o : std::vector(objects_)) o->setLayer(nullptr);
+    platformLayer().clear();
+    for (const auto& o : objects) {
+        if (o) o->setLayer(std::static_pointer_cast<Layer>(sharedFromThis<DisplayObject>()));
+    }
+}
+
+std::shared_ptr<DisplayObject> Layer::objectAt(double worldX, double worldY) const {
+    const auto prop = platformLayer().propAt({static_cast<float>(worldX), static_cast<float>(worldY)});
+    if (!prop) return nullptr;
+    const auto it = std::find_if(objects_.begin(), objects_.end(),
+                                 [&](const auto& o) { return o->platformObject() == prop; });
+    return it == objects_.end() ? nullptr : *it;
+}
+
+std::optional<Point3> Layer::windowToWorld(double windowX, double windowY) const {
+    const auto w = platformLayer().windowToWorld({static_cast<float>(windowX), static_cast<float>(windowY)});
+    if (!w) return std::nullopt;
+    return Point3{w->x, w->y, 0};
+}
+
+void Layer::dispose() { setProps({}); }
+
+const PropertyTable& Layer::classProperties() {
+    static const PropertyTable table = DisplayObject::classProperties();
+    return table;
+}
+
+}  // namespace sv

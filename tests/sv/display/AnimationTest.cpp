@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/ActionTree.h"
+#include "engine/platform/FrameEnd.h"
+#include "sv/display/Animation.h"
+#include "sv/display/Sprite.h"
+#include "sv/util/Executors.h"
+
+namespace {
+
+using sv::Animation;
+using sv::AnimationContext;
+using sv::DisplayObject;
+
+constexpr auto kLinear = engine::EaseType::Linear;
+
+// Steps the running tree by hand; `frame` counts the frames stepped.
+class AnimationTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::actionTree().clear(); }
+    void TearDown() override {
+        engine::actionTree().clear();
+        engine::endFrame();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            ++frame;
+            engine::actionTree().step();
+        }
+    }
+    // Steps until `done` holds (at most `limit` frames); the frame it first held in.
+    template <class F>
+    int stepUntil(F done, int limit = 2000) {
+        while (!done() && limit-- > 0) step();
+        return frame;
+    }
+    std::shared_ptr<DisplayObject> target() { return DisplayObject::create(); }
+
+    int frame = 0;
+};
+
+TEST_F(AnimationTest, AnimationWithoutCommandsCompletesAtTheFirstStepOfItsRun) {
+    auto a = Animation::create();
+    int calls = 0, events = 0;
+    a->addEventListener(sv::Event::COMPLETE, [&](sv::Event& e) {
+        ++events;
+        EXPECT_NE(dynamic_cast<sv::AnimationEvent&>(e).context, nullptr);
+    });
+    a->play([&](Animation&, AnimationContext&) { ++calls; });
+    a->play();  // a second play while running starts no second run
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(a->isRunning());
+    step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(events, 1);
+    EXPECT_FALSE(a->isRunning());
+    step(5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AnimationTest, StopBeforeTheFirstStepEndsTheRunWithoutCallback) {
+    auto t = target();
+    auto a = Animation::create(t);
+    bool called = false;
+    a->setLoc(5, 5).play([&](Animation&, AnimationContext&) { called = true; });
+    a->stop();
+    step(3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(t->getLoc().x, 0);
+    EXPECT_FALSE(a->isRunning());
+}
+
+TEST_F(AnimationTest, TimedCommandsTakeTheirOwnTheAnimationsOrTheDefaultDuration) {
+    struct Case {
+        const char* what;
+        std::optional<double> animationSeconds;
+        std::optional<double> commandSeconds;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"animation's duration", 2.0, std::nullopt, 2.0},
+        {"command's duration", 2.0, 0.5, 0.5},
+        {"default duration", std::nullopt, std::nullopt, 1.0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        frame = 0;
+        auto t = target();
+        t->setColor(1, 1, 1, 1);
+        auto a = Animation::create(t, c.animationSeconds, kLinear);
+        bool done = false;
+        a->seekColor(0, 0, 0, 0, c.commandSeconds).play([&](Animation&, AnimationContext&) { done = true; });
+        const int frames = static_cast<int>(c.seconds * 60);
+        // The run's first step starts the seek; it advances from the next frame on.
+        step(1 + frames / 2);
+        EXPECT_NEAR(t->getColor().a, 0.5, 0.02) << c.what;
+        step(frames / 2 - 1);
+        EXPECT_GT(t->getColor().a, 0) << c.what;
+        step();
+        EXPECT_EQ(t->getColor().a, 0) << c.what;
+        stepUntil([&] { return done; });
+        EXPECT_LE(frame, frames + 3) << c.what;
+    }
+}
+
+TEST_F(AnimationTest, CommandsRunInOrderAndInstantOnesCostNoFrame) {
+    auto t = target();
+    auto a = Animation::create(t, 1.0, kLinear);
+    std::vector<int> at;
+    a->setLoc(10, 0)
+        .setScl(2, 2)
+        .callFunc([&](Animation&) { at.push_back(frame); })
+        .moveLoc(30, 0, 0, 0.5)
+        .callFunc([&](Animation&) { at.push_back(frame); })
+        .wait(0.25)
+        .callFunc([&](Animation&) { at.push_back(frame); });
+    a->play();
+    step();
+    EXPECT_EQ(t->getLoc().x, 10);
+    EXPECT_EQ(t->getScl().x, 2);
+    stepUntil([&] { return !a->isRunning(); });
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[0], 1);
+    EXPECT_NEAR(at[1] - at[0], 30, 1);
+    EXPECT_NEAR(at[2] - at[1], 15, 1);
+    EXPECT_NEAR(t->getLoc().x, 40, 1e-3);
+}
+
+TEST_F(AnimationTest, ParallelWaitsForItsLongestChildAndStopEndsItWithoutCompletion) {
+    for (bool stopHalfway : {false, true}) {
+        SetUp();
+        frame = 0;
+        auto t1 = target(), t2 = target();
+        auto shortOne = Animation::create(t1, 1.0, kLinear);
+        shortOne->moveLoc(100, 0, 0);
+        auto longOne = Animation::create(t2, 2.0, kLinear);
+        longOne->moveLoc(100, 0, 0);
+        auto group = Animation::create();
+        bool done = false;
+        group->parallel({shortOne, longOne}).play([&](Animation&, AnimationContext&) { done = true; });
+        if (stopHalfway) {
+            step(90);
+            EXPECT_FALSE(shortOne->isRunning());
+            EXPECT_TRUE(longOne->isRunning());
+            const double x = t2->getLoc().x;
+            group->stop();
+            EXPECT_FALSE(longOne->isRunning());
+            step(200);
+            EXPECT_FALSE(done);
+            EXPECT_EQ(t2->getLoc().x, x);
+        } else {
+            stepUntil([&] { return done; });
+            EXPECT_NEAR(frame, 120, 4);
+            EXPECT_NEAR(t1->getLoc().x, 100, 1e-3);
+            EXPECT_NEAR(t2->getLoc().x, 100, 1e-3);
+        }
+    }
+}
+
+TEST_F(AnimationTest, SequencePlaysEachChildAfterThePreviousAndStopStartsNoLaterOne) {
+    auto t = target();
+    std::vector<std::shared_ptr<Animation>> children;
+    std::vector<int> started(3, -1);
+    for (int i = 0; i < 3; ++i) {
+        auto child = Animation::create(t, 0.5, kLinear);
+        child->callFunc([&started, i, this](Animation&) { started[i] = frame; }).moveLoc(10, 0, 0);
+        children.push_back(child);
+    }
+    auto s = Animation::create();
+    s->sequence(children).play();
+    stepUntil([&] { return started[1] >= 0; });
+    EXPECT_GE(started[1] - started[0], 30);
+    EXPECT_TRUE(children[1]->isRunning());
+    EXPECT_FALSE(children[0]->isRunning());
+    step(5);
+    s->stop();
+    EXPECT_FALSE(children[1]->isRunning());
+    step(200);
+    EXPECT_EQ(started[2], -1);
+    EXPECT_LT(t->getLoc().x, 20);
+}
+
+TEST_F(AnimationTest, PauseMidMoveKeepsItsProgressAndTheNextCommandWaits) {
+    auto t = target();
+    auto a = Animation::create(t, 1.0, kLinear);
+    int nextAt = -1;
+    a->moveLoc(100, 0, 0).callFunc([&](Animation&) { nextAt = frame; }).play();
+    step(1 + 24);  // 0.4 s of the move
+    EXPECT_NEAR(t->getLoc().x, 40, 0.01);
+    a->pause();
+    EXPECT_TRUE(a->isPaused());
+    step(600);
+    EXPECT_NEAR(t->getLoc().x, 40, 0.01);
+    const int resumedAt = frame;
+    a->play();  // play on a paused animation resumes it
+    EXPECT_FALSE(a->isPaused());
+    step(36);
+    EXPECT_NEAR(t->getLoc().x, 100, 1e-3);
+    stepUntil([&] { return nextAt >= 0; });
+    EXPECT_NEAR(nextAt - resumedAt, 36, 2);
+}
+
+TEST_F(AnimationTest, SettingTheTreeAsideFreezesARunningAnimation) {
+    auto t = target();
+    auto a = Animation::create(t, 1.0, kLinear);
+    bool done = false;
+    a->moveLoc(100, 0, 0).play([&](Animation&, AnimationContext&) { done = true; });
+    step(1 + 30);
+    engine::actionTree().setAside();
+    auto duringPause = Animation::create(target(), 0.1);
+    bool pauseWorkDone = false;
+    duringPause->play([&](Animation&, AnimationContext&) { pauseWorkDone = true; });
+    step(300);
+    EXPECT_TRUE(pauseWorkDone);
+    EXPECT_NEAR(t->getLoc().x, 50, 0.01);
+    EXPECT_FALSE(done);
+    engine::actionTree().restore();
+    step(29);
+    EXPECT_LT(t->getLoc().x, 100);
+    step();
+    EXPECT_NEAR(t->getLoc().x, 100, 1e-3);
+    stepUntil([&] { return done; }, 5);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(AnimationTest, AutoReleaseFreesAfterTheFirstCompletedRunOnly) {
+    auto t = target();
+    auto a = Animation::create(t, 0.1);
+    a->autoRelease().setLoc(1, 1).wait(0.1);
+    std::weak_ptr<Animation> weak = a;
+    bool called = false, evented = false;
+    a->addEventListener(sv::Event::COMPLETE, [&](sv::Event&) { evented = true; });
+    a->play([&](Animation& self, AnimationContext&) {
+        called = true;
+        EXPECT_FALSE(self.isReleased());
+    });
+    a.reset();  // the run keeps it alive
+    stepUntil([&] { return called; });
+    EXPECT_TRUE(evented);
+    step();
+    EXPECT_TRUE(weak.expired());
+
+    // A stopped run is not released.
+    auto b = Animation::create(t, 0.1);
+    b->autoRelease().wait(0.5).play();
+    step(3);
+    b->stop();
+    EXPECT_FALSE(b->isReleased());
+}
+
+TEST_F(AnimationTest, ThrottleOfTwoHalvesTimedCommandsInsideGroupsToo) {
+    auto t = target();
+    auto child = Animation::create(t, 1.0, kLinear);
+    child->moveLoc(100, 0, 0);
+    auto a = Animation::create();
+    bool done = false;
+    a->sequence({child});
+    a->setThrottle(2);
+    a->play([&](Animation&, AnimationContext&) { done = true; });
+    stepUntil([&] { return done; });
+    EXPECT_NEAR(frame, 30, 4);
+    EXPECT_NEAR(t->getLoc().x, 100, 1e-3);
+}
+
+TEST_F(AnimationTest, FadesSetTheirFirstColourWhenTheirTurnComes) {
+    auto t = target();
+    t->setColor(0.3, 0.3, 0.3, 0.3);
+    auto a = Animation::create(t);
+    a->wait(0.5).fadeInAlpha(1, 0.8, 0.2, 0, 1, kLinear).play();
+    step(10);
+    EXPECT_FLOAT_EQ(t->getColor().r, 0.3f);
+    stepUntil([&] { return t->getColor().g == 0.8f; });
+    EXPECT_FLOAT_EQ(t->getColor().a, 0);
+    step(31);
+    EXPECT_NEAR(t->getColor().a, 0.5, 0.02);
+    EXPECT_FLOAT_EQ(t->getColor().b, 0.2f);
+}
+
+TEST_F(AnimationTest, ATimedCommandWithoutTargetsEndsAtOnceAndAGoneTargetIsLeftOut) {
+    auto a = Animation::create();
+    bool done = false;
+    a->moveLoc(10, 0, 0, 5).play([&](Animation&, AnimationContext&) { done = true; });
+    step(2);
+    EXPECT_TRUE(done);
+
+    auto t = target();
+    auto b = Animation::create(t, 0.5);
+    done = false;
+    b->moveLoc(10, 0, 0).play([&](Animation&, AnimationContext&) { done = true; });
+    step(5);
+    t.reset();
+    stepUntil([&] { return done; }, 100);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(AnimationTest, LoopPlaysMaxCountTimesOrUntilStopped) {
+    for (int maxCount : {3, 0}) {
+        SetUp();
+        int plays = 0;
+        auto body = Animation::create(target(), 0.1);
+        body->callFunc([&](Animation&) { ++plays; }).wait(0.1);
+        auto a = Animation::create();
+        bool done = false;
+        a->loop(maxCount, body).play([&](Animation&, AnimationContext&) { done = true; });
+        step(300);
+        if (maxCount > 0) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(plays, maxCount);
+        } else {
+            EXPECT_FALSE(done);
+            EXPECT_GT(plays, 10);
+            a->stop();
+            const int before = plays;
+            step(60);
+            EXPECT_EQ(plays, before);
+        }
+    }
+}
+
+TEST_F(AnimationTest, StopFromItsOwnCallFuncEndsTheRun) {
+    auto t = target();
+    auto a = Animation::create(t);
+    bool done = false;
+    a->callFunc([](Animation& self) { self.stop(); }).setLoc(9, 9).play([&](Animation&, AnimationContext&) {
+        done = true;
+    });
+    step(5);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(t->getLoc().x, 0);
+    a->play([&](Animation&, AnimationContext&) { done = true; });
+    step(5);
+    EXPECT_FALSE(done);
+}
+
+TEST_F(AnimationTest, ExecutorsCallLaterByFramesTimeAndInALoop) {
+    std::vector<int> later;
+    sv::Executors::callLaterFrame(3, [&] { later.push_back(frame); });
+    sv::Executors::callLater([&] { later.push_back(frame); });
+    int loops = 0;
+    std::vector<int> loopFrames;
+    sv::Executors::callLoop([&] {
+        loopFrames.push_back(frame);
+        return ++loops == 5;
+    });
+    int timed = -1;
+    sv::Executors::callLaterTime(0.5, [&] { timed = frame; });
+    step(60);
+    EXPECT_EQ(later, (std::vector<int>{1, 4}));
+    EXPECT_EQ(loopFrames, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(timed, 30);
+
+    // A stopped task never calls.
+    bool called = false;
+    sv::Executors::callLaterFrame(2, [&] { called = true; })->stop();
+    step(5);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
