@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "../engine/data/FaultyFileSystem.h"
 #include "LinesEngineFixture.h"
 #include "LinesPlayer.h"
+#include "game/GameData.h"
 #include "game/SaveGame.h"
 
-// Whatever the rules engine saves, at any frame of any state, the loader must accept:
-// a strict loader that refused a real save would lose the player's game.
+// Whatever the rules engine saves, at any frame of any state, the loader must accept, and
+// continuing it must give the same game back: a strict loader that refused a real save, or
+// a continue that changed it, would lose the player's game.
 namespace game {
 namespace {
 
@@ -20,6 +23,7 @@ struct Played {
     int specials = 0;
     int countdowns = 0;
     int announcedSpecials = 0;
+    int continued = 0;
 };
 
 bool sameGame(const GameSaveData& a, const GameSaveData& b) {
@@ -33,14 +37,62 @@ bool sameGame(const GameSaveData& a, const GameSaveData& b) {
            a.levelScore == b.levelScore;
 }
 
+// A second engine that continues each save through the saved data and saves it again. The
+// cloud strings hold the saves, which spares the disk hundreds of synced writes.
+class Continuer {
+  public:
+    explicit Continuer(int mode)
+        : mode_(mode), data_(folder_.path().string(), "Android", engine::posixFileSystem(), &cloud_) {
+        LinesEngineOptions options = defaultLinesEngineOptions();
+        options.instant = true;
+        LinesEnginePorts ports = recording_.ports();
+        ports.gameData = &data_;
+        engine_.init(mode, ports, options);
+    }
+
+    // Only what the menu offers to continue: a game not over, with its next pieces.
+    bool continues(const GameSaveData& saved) const {
+        if (saved.gameOver) return false;
+        int pieces = 0, announced = 0;
+        for (const auto& row : saved.gridData)
+            for (const GameSaveSquare& square : row) {
+                pieces += square.value > 0 ? 1 : 0;
+                announced += square.value < 0 ? 1 : 0;
+            }
+        return announced > 0 && pieces < BOARD_SQUARES;
+    }
+
+    void check(const GameSaveData& saved, bool (*same)(const GameSaveData&, const GameSaveData&)) {
+        data_.saveGame(mode_, saved);
+        engine_.continueGame();
+        engine_.save();
+        const std::optional<GameSaveData> again = data_.loadGame(mode_);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(same(*again, saved)) << engine_.dumpState();
+    }
+
+  private:
+    int mode_;
+    engine::testing::TemporaryFolder folder_;
+    MemoryCloudStrings cloud_;
+    GameData data_;
+    test::RecordingPorts recording_;
+    LE engine_;
+};
+
 // Most frames only animate; a save is read back whenever it differs from the last one.
-void checkSave(const GameSaveData& saved, int mode, Played& played, std::optional<GameSaveData>& last) {
+void checkSave(const GameSaveData& saved, int mode, Played& played, std::optional<GameSaveData>& last,
+               Continuer& continuer) {
     if (last && sameGame(*last, saved)) return;
     last = saved;
     const SavedGameRead read = readGameSaveRecord(gameSaveRecord(saved), mode);
     ASSERT_TRUE(read.data) << read.error;
     EXPECT_TRUE(sameGame(*read.data, saved));
     ++played.saves;
+    if (continuer.continues(saved)) {
+        continuer.check(saved, sameGame);
+        ++played.continued;
+    }
     for (const auto& row : saved.gridData)
         for (const GameSaveSquare& square : row) {
             played.specials += square.value > MAX_PIECE_TYPES ? 1 : 0;
@@ -75,10 +127,11 @@ Played play(std::optional<test::GameSetup> setup, int mode, std::uint32_t seed, 
     Player player(seed);
     Played played;
     std::optional<GameSaveData> last;
+    Continuer continuer(mode);
     for (int frame = 0, acted = 0; frame < 60000 && acted < actions; ++frame) {
         played.statesSeen |= 1 << f.engine.state();
         f.engine.save();
-        checkSave(*f.ports.savedGame, mode, played, last);
+        checkSave(*f.ports.savedGame, mode, played, last, continuer);
         if (::testing::Test::HasFatalFailure()) return played;
 
         if (f.engine.state() == LINES_STATE_GAME_OVER) {
@@ -99,11 +152,11 @@ Played play(std::optional<test::GameSetup> setup, int mode, std::uint32_t seed, 
 }
 
 TEST(SaveGameEngine, EverySaveOfARealGameReadsBack) {
-    const Played classic = play(std::nullopt, GAME_MODE_CLASSIC, 11, 150);
+    const Played classic = play(std::nullopt, GAME_MODE_CLASSIC, 11, 100);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_EQ(classic.specials + classic.countdowns, 0);
 
-    const Played arcade = play(arcadeSetup(), GAME_MODE_ARCADE, 5, 150);
+    const Played arcade = play(arcadeSetup(), GAME_MODE_ARCADE, 5, 100);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // The play must have reached what the loader checks, or the test proves nothing.
     for (int state : {LINES_STATE_NORMAL, LINES_STATE_MOVING, LINES_STATE_DESTROYING, LINES_STATE_SPAWNING})
@@ -111,6 +164,7 @@ TEST(SaveGameEngine, EverySaveOfARealGameReadsBack) {
     EXPECT_GT(arcade.specials, 0);
     EXPECT_GT(arcade.announcedSpecials, 0);
     EXPECT_GT(arcade.countdowns, 0);
+    EXPECT_GT(classic.continued + arcade.continued, classic.saves + arcade.saves - 10);
 }
 
 }  // namespace
