@@ -7,11 +7,13 @@ std::string MemoryCloudStrings::getGameString(const std::string& map, const std:
     return found == strings_.end() ? std::string() : found->second;
 }
 
-void MemoryCloudStrings::saveGameString(const std::string& map, const std::string& key, const std::string& value) {
+void MemoryCloudStrings::saveGameString(const std::string& map, const std::string& key,
+                                        const std::string& value) {
     strings_[{map, key}] = value;
 }
 
-void MemoryCloudStrings::resolveWhispersyncConflict(const std::string& map, const std::string& key, bool useLocalValue) {
+void MemoryCloudStrings::resolveWhispersyncConflict(const std::string& map, const std::string& key,
+                                                    bool useLocalValue) {
     resolutions_.push_back({map, key, useLocalValue});
 }
 

@@ -62,7 +62,9 @@ double volumeOf(const Record& record, const char* key) {
     return std::clamp(*volume, 0.0, 1.0);
 }
 
-void warn(const char* operation, const std::string& message) { sv::Logger::warn("GameData", operation, message); }
+void warn(const char* operation, const std::string& message) {
+    sv::Logger::warn("GameData", operation, message);
+}
 
 std::string folderWithSlash(std::string folder) {
     if (folder.empty()) return "./";
@@ -115,8 +117,12 @@ Record gameStateRecord(const GameState& state) {
     return record;
 }
 
-GameData::GameData(std::string documentsFolder, std::string brand, engine::FileSystem& files, CloudStrings* cloud)
-    : folder_(folderWithSlash(std::move(documentsFolder))), brand_(std::move(brand)), files_(files), cloud_(cloud) {}
+GameData::GameData(std::string documentsFolder, std::string brand, engine::FileSystem& files,
+                   CloudStrings* cloud)
+    : folder_(folderWithSlash(std::move(documentsFolder))),
+      brand_(std::move(brand)),
+      files_(files),
+      cloud_(cloud) {}
 
 void GameData::saveState() { saveFile(STATE_FILE, gameStateRecord(state_)); }
 
@@ -161,8 +167,8 @@ std::optional<GameSaveData> GameData::loadGame(int gameMode) {
     return std::move(read.data);
 }
 
-void GameData::handleGameDataConflicts(const std::string& map, const std::string& key, const std::string& localValue,
-                                       const std::string& cloudValue) {
+void GameData::handleGameDataConflicts(const std::string& map, const std::string& key,
+                                       const std::string& localValue, const std::string& cloudValue) {
     if (!isAndroid() || !cloud_) return;
     if (key.size() != 5 || key.compare(0, 4, GAME_KEY) != 0) return;
     // A copy for a mode must be a game of that mode to count; other keys of the form are
@@ -175,7 +181,9 @@ void GameData::handleGameDataConflicts(const std::string& map, const std::string
     cloud_->resolveWhispersyncConflict(map, key, useLocal);
 }
 
-bool GameData::stateFlag(const std::string& name) const { return (state_.*stateFlagKey(name).field).value_or(false); }
+bool GameData::stateFlag(const std::string& name) const {
+    return (state_.*stateFlagKey(name).field).value_or(false);
+}
 
 void GameData::setStateFlag(const std::string& name, bool value) { state_.*stateFlagKey(name).field = value; }
 

@@ -60,7 +60,7 @@ class GameData final : public GameDataPort {
     static constexpr const char* STATE_FILE = "state-data.lua";
     static constexpr const char* CONFIG_FILE = "config-data.lua";
     static constexpr const char* GAME_FILE = "game-data.lua";  // after the mode number
-    static constexpr const char* GAME_KEY = "game";             // before the mode number
+    static constexpr const char* GAME_KEY = "game";            // before the mode number
 
     // `documentsFolder` empty means the working folder. On Android (`brand` "Android") the
     // saved games live in `cloud`, borrowed; without one they are neither kept nor found.
@@ -90,8 +90,8 @@ class GameData final : public GameDataPort {
     // The cloud's conflict listener: for the saved-game keys ("game" and one character) the
     // copy with the higher level wins, the device's on equal levels, and a copy that does not
     // read loses. Nothing off Android or for any other key.
-    void handleGameDataConflicts(const std::string& map, const std::string& key, const std::string& localValue,
-                                 const std::string& cloudValue);
+    void handleGameDataConflicts(const std::string& map, const std::string& key,
+                                 const std::string& localValue, const std::string& cloudValue);
 
     // The boolean keys of `state` by name, for the rules engine; unset reads false.
     bool stateFlag(const std::string& name) const override;

@@ -14,8 +14,9 @@ using engine::Record;
 using engine::RecordValue;
 
 bool isPieceValue(int value) {
-    return isNormalPieceValue(value) || value == SPECIAL_PIECE_MULTI_DESTROY || value == SPECIAL_PIECE_MULTI_COLOR ||
-           value == SPECIAL_PIECE_BOMB || value == SPECIAL_PIECE_MEGA_BOMB;
+    return isNormalPieceValue(value) || value == SPECIAL_PIECE_MULTI_DESTROY ||
+           value == SPECIAL_PIECE_MULTI_COLOR || value == SPECIAL_PIECE_BOMB ||
+           value == SPECIAL_PIECE_MEGA_BOMB;
 }
 
 // The colour a multi-destroy piece was given: the value of the first square of its line
@@ -34,7 +35,8 @@ class Reader {
     }
 
     // An integer of int range; a missing key gives `fallback`, or a fault without one.
-    int integer(const Record& record, const char* key, std::optional<int> fallback, const std::string& where) {
+    int integer(const Record& record, const char* key, std::optional<int> fallback,
+                const std::string& where) {
         if (!ok()) return 0;
         const RecordValue* value = record.find(key);
         if (!value) {
@@ -42,7 +44,8 @@ class Reader {
             return fallback.value_or(0);
         }
         const std::optional<std::int64_t> number = value->asInteger();
-        if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
+        if (!number || *number < std::numeric_limits<int>::min() ||
+            *number > std::numeric_limits<int>::max()) {
             fail(where + key + " is not an integer");
             return 0;
         }
@@ -65,7 +68,9 @@ class Reader {
         }
         bool exact = record->size() == static_cast<std::size_t>(count);
         for (int i = 0; exact && i < count; ++i) exact = record->getRecord(i) != nullptr;
-        if (!exact) fail(what + " is not " + std::to_string(count) + " records keyed 0 to " + std::to_string(count - 1));
+        if (!exact)
+            fail(what + " is not " + std::to_string(count) + " records keyed 0 to " +
+                 std::to_string(count - 1));
         return exact ? record : nullptr;
     }
 
@@ -87,15 +92,17 @@ void readSquare(Reader& reader, const Record& record, int row, int col, GameSave
     if (!reader.ok()) return;
 
     // Checked before std::abs, which has no answer for the lowest int.
-    const bool known = square.value == 0 || (square.value >= -SPECIAL_PIECE_MEGA_BOMB &&
-                                              square.value <= SPECIAL_PIECE_MEGA_BOMB && isPieceValue(std::abs(square.value)));
+    const bool known = square.value == 0 ||
+                       (square.value >= -SPECIAL_PIECE_MEGA_BOMB && square.value <= SPECIAL_PIECE_MEGA_BOMB &&
+                        isPieceValue(std::abs(square.value)));
     const int piece = known ? std::abs(square.value) : 0;
     if (!known) {
         reader.fail(where + "holds the unknown value " + std::to_string(square.value));
-    } else if (piece == SPECIAL_PIECE_MULTI_DESTROY ? !isMultiDestroyColor(square.colorValue) : square.colorValue != 0) {
+    } else if (piece == SPECIAL_PIECE_MULTI_DESTROY ? !isMultiDestroyColor(square.colorValue)
+                                                    : square.colorValue != 0) {
         reader.fail(where + "has the impossible colorValue " + std::to_string(square.colorValue));
-    } else if (square.timedValue != -1 &&
-               !(isNormalPieceValue(square.value) && square.timedValue >= 0 && square.timedValue <= MAX_COUNTDOWN)) {
+    } else if (square.timedValue != -1 && !(isNormalPieceValue(square.value) && square.timedValue >= 0 &&
+                                            square.timedValue <= MAX_COUNTDOWN)) {
         reader.fail(where + "has the impossible timedValue " + std::to_string(square.timedValue));
     }
 }
@@ -130,8 +137,8 @@ Record gameSaveRecord(const GameSaveData& data) {
                               {"timedValue", square.timedValue}});
         }
     }
-    return Record{{"gameOver", data.gameOver}, {"gridData", std::move(grid)}, {"gameMode", data.gameMode},
-                  {"score", data.score},       {"moves", data.moves},         {"level", data.level},
+    return Record{{"gameOver", data.gameOver},    {"gridData", std::move(grid)}, {"gameMode", data.gameMode},
+                  {"score", data.score},          {"moves", data.moves},         {"level", data.level},
                   {"levelScore", data.levelScore}};
 }
 
@@ -144,7 +151,8 @@ SavedGameRead readGameSaveRecord(const Record& record, std::optional<int> mode) 
     if (reader.ok() && data.gameMode != GAME_MODE_CLASSIC && data.gameMode != GAME_MODE_ARCADE)
         reader.fail("gameMode " + std::to_string(data.gameMode) + " is no game mode");
     if (reader.ok() && mode && data.gameMode != *mode)
-        reader.fail("a game of mode " + std::to_string(data.gameMode) + " is saved for mode " + std::to_string(*mode));
+        reader.fail("a game of mode " + std::to_string(data.gameMode) + " is saved for mode " +
+                    std::to_string(*mode));
     data.score = reader.integer(record, "score", std::nullopt, "");
     if (reader.ok() && data.score < 0) reader.fail("score is below 0");
     // Continuing repairs moves, level and levelScore below their range itself.
@@ -155,7 +163,8 @@ SavedGameRead readGameSaveRecord(const Record& record, std::optional<int> mode) 
     const Record* grid = reader.table(record.getRecord("gridData"), BOARD_ROWS, "gridData");
     for (int r = 0; grid && r < BOARD_ROWS; ++r) {
         const Record* row = reader.table(grid->getRecord(r), BOARD_COLS, "row " + std::to_string(r));
-        for (int c = 0; row && c < BOARD_COLS; ++c) readSquare(reader, *row->getRecord(c), r, c, data.gridData[r][c]);
+        for (int c = 0; row && c < BOARD_COLS; ++c)
+            readSquare(reader, *row->getRecord(c), r, c, data.gridData[r][c]);
     }
     if (reader.ok()) checkBoard(reader, data);
 

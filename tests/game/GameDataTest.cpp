@@ -86,7 +86,8 @@ TEST(GameData, ASavedGameSurvivesSaveLoadSaveInFilesAndInTheCloud) {
         ASSERT_TRUE(loaded);
         EXPECT_FALSE(data.loadGame(GAME_MODE_CLASSIC));
         data.saveGame(GAME_MODE_ARCADE, *loaded);
-        EXPECT_EQ(android ? cloud.getGameString("", "game1") : contentOf(folder.file("1game-data.lua")), stored);
+        EXPECT_EQ(android ? cloud.getGameString("", "game1") : contentOf(folder.file("1game-data.lua")),
+                  stored);
         EXPECT_EQ(stored, arcadeText(6));
     }
 }
@@ -121,13 +122,18 @@ TEST(GameData, ABadSavedGameFileReadsAsNoSavedGame) {
         {"empty", "", true},
         {"truncated", good.substr(0, good.size() / 2), true},
         {"truncated by one byte", good.substr(0, good.size() - 2), true},
-        {"garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 11), true},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\xff\xfe",
+                     11),
+         true},
         {"code", "return os.execute(\"touch ran\")", true},
         {"a call around the record", "return setmetatable({}, {})", true},
         {"a number", "return 5", true},
         {"the other mode's game", gameSaveText(GameSaveData{}), true},
         {"an impossible board", std::string(good).replace(good.find("value = 20"), 10, "value = 21"), true},
-        {"larger than a record text can be", "return {" + std::string(engine::kMaxRecordTextSize, ' ') + "}", true},
+        {"larger than a record text can be", "return {" + std::string(engine::kMaxRecordTextSize, ' ') + "}",
+         true},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +173,8 @@ TEST(GameData, ABadCloudStringReadsAsNoSavedGame) {
 }
 
 TEST(GameData, AFailedSaveKeepsTheOldSaveAndIsLogged) {
-    for (FileStep step : {FileStep::OpenForWrite, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
+    for (FileStep step :
+         {FileStep::OpenForWrite, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         TemporaryFolder folder;
         FaultyFileSystem files;
@@ -204,12 +211,17 @@ TEST(GameData, SettingsReplaceTheDefaultsWholeWithSoundValues) {
     const ConfigCase cases[] = {
         {"missing", std::nullopt, std::nullopt},
         {"not data", "music = true", std::nullopt},
-        {"complete", "return {music = true, sfx = true, musicVolume = 0.5, sfxVolume = 0.25}", GameConfig{true, true, 0.5, 0.25}},
-        {"silent music stays silent", "return {music = true, sfx = true, musicVolume = 0, sfxVolume = 0.8}", GameConfig{true, true, 0.0, 0.8}},
-        {"a missing switch is off, a missing volume is 1", "return {music = true}", GameConfig{true, false, 1.0, 1.0}},
-        {"wrong kinds count as missing", "return {music = \"yes\", sfx = 1, musicVolume = \"0.5\", sfxVolume = false}",
+        {"complete", "return {music = true, sfx = true, musicVolume = 0.5, sfxVolume = 0.25}",
+         GameConfig{true, true, 0.5, 0.25}},
+        {"silent music stays silent", "return {music = true, sfx = true, musicVolume = 0, sfxVolume = 0.8}",
+         GameConfig{true, true, 0.0, 0.8}},
+        {"a missing switch is off, a missing volume is 1", "return {music = true}",
+         GameConfig{true, false, 1.0, 1.0}},
+        {"wrong kinds count as missing",
+         "return {music = \"yes\", sfx = 1, musicVolume = \"0.5\", sfxVolume = false}",
          GameConfig{false, false, 1.0, 1.0}},
-        {"volumes held to 0..1", "return {music = false, sfx = true, musicVolume = 2.5, sfxVolume = -1}", GameConfig{false, true, 1.0, 0.0}},
+        {"volumes held to 0..1", "return {music = false, sfx = true, musicVolume = 2.5, sfxVolume = -1}",
+         GameConfig{false, true, 1.0, 0.0}},
     };
     for (const ConfigCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +240,8 @@ TEST(GameData, SettingsReplaceTheDefaultsWholeWithSoundValues) {
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const GameConfig odd = gameConfigFromRecord(Record{{"music", true}, {"musicVolume", nan}, {"sfxVolume", -inf}});
+    const GameConfig odd =
+        gameConfigFromRecord(Record{{"music", true}, {"musicVolume", nan}, {"sfxVolume", -inf}});
     EXPECT_EQ(odd.musicVolume, 1.0);
     EXPECT_EQ(odd.sfxVolume, 1.0);
 }
@@ -264,8 +277,13 @@ TEST(GameData, PlayerStateReplacesTheDefaultsWhole) {
         {"missing", std::nullopt, std::nullopt},
         {"does not parse", "return {firstRun = false", std::nullopt},
         {"empty record: nothing set, not even the defaults", "return {}", GameState{}},
-        {"keys as stored", "return {firstRun = false, rewardCheckCount = 12, selectedPiecesSet = 1, didShareFB = true}", fromFile},
-        {"wrong kinds", "return {firstRun = \"false\", rewardCheckCount = 1.5, selectedPiecesSet = true, showedMatch4Help = true}", odd},
+        {"keys as stored",
+         "return {firstRun = false, rewardCheckCount = 12, selectedPiecesSet = 1, didShareFB = true}",
+         fromFile},
+        {"wrong kinds",
+         "return {firstRun = \"false\", rewardCheckCount = 1.5, selectedPiecesSet = true, showedMatch4Help = "
+         "true}",
+         odd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,8 @@ bool sameGame(const GameSaveData& a, const GameSaveData& b) {
         for (int c = 0; c < BOARD_COLS; ++c) {
             const GameSaveSquare& x = a.gridData[r][c];
             const GameSaveSquare& y = b.gridData[r][c];
-            if (x.value != y.value || x.colorValue != y.colorValue || x.timedValue != y.timedValue) return false;
+            if (x.value != y.value || x.colorValue != y.colorValue || x.timedValue != y.timedValue)
+                return false;
         }
     return a.gameOver == b.gameOver && a.score == b.score && a.moves == b.moves && a.level == b.level &&
            a.levelScore == b.levelScore;

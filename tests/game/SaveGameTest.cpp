@@ -42,25 +42,26 @@ void expectSameGame(const GameSaveData& a, const GameSaveData& b) {
 
 // A running arcade game that holds every kind of square there is.
 GameSaveData everyKindOfSquare() {
-    GameSaveData data = gameOf(GAME_MODE_ARCADE, {
-                                                     {0, 0, 1},
-                                                     {0, 8, 7},
-                                                     {1, 1, 20, 4},                    // multi-destroy, red
-                                                     {1, 2, 20, 30},                   // made from a line of multi-colour pieces
-                                                     {2, 2, 30},
-                                                     {3, 3, 40},
-                                                     {4, 4, 50},
-                                                     {5, 5, 3, 0, 9},                  // a fresh countdown
-                                                     {5, 6, 6, 0, 0},                  // a stone
-                                                     {6, 0, -2},
-                                                     {6, 1, -5},
-                                                     {6, 2, -7},                       // one batch of next pieces
-                                                     {7, 0, -20, 6},                   // announced specials
-                                                     {7, 1, -30},
-                                                     {7, 2, -40},
-                                                     {7, 3, -50},
-                                                     {8, 8, 5},
-                                                 });
+    GameSaveData data =
+        gameOf(GAME_MODE_ARCADE, {
+                                     {0, 0, 1},
+                                     {0, 8, 7},
+                                     {1, 1, 20, 4},   // multi-destroy, red
+                                     {1, 2, 20, 30},  // made from a line of multi-colour pieces
+                                     {2, 2, 30},
+                                     {3, 3, 40},
+                                     {4, 4, 50},
+                                     {5, 5, 3, 0, 9},  // a fresh countdown
+                                     {5, 6, 6, 0, 0},  // a stone
+                                     {6, 0, -2},
+                                     {6, 1, -5},
+                                     {6, 2, -7},      // one batch of next pieces
+                                     {7, 0, -20, 6},  // announced specials
+                                     {7, 1, -30},
+                                     {7, 2, -40},
+                                     {7, 3, -50},
+                                     {8, 8, 5},
+                                 });
     data.score = 1234;
     data.moves = 567;
     data.level = 6;
@@ -86,7 +87,8 @@ TEST(SaveGame, SavedGamesReadBackAsTheyWereWritten) {
         const char* name;
         GameSaveData data;
     } cases[] = {
-        {"first pieces landed", gameOf(GAME_MODE_CLASSIC, {{2, 3, 4}, {4, 4, 1}, {8, 0, 6}, {0, 0, -3}, {5, 7, -1}, {8, 8, -6}})},
+        {"first pieces landed",
+         gameOf(GAME_MODE_CLASSIC, {{2, 3, 4}, {4, 4, 1}, {8, 0, 6}, {0, 0, -3}, {5, 7, -1}, {8, 8, -6}})},
         {"every kind of square", everyKindOfSquare()},
         {"full board, over", fullBoardOver()},
     };
@@ -123,11 +125,13 @@ TEST(SaveGame, ARecordThatSavingCannotProduceIsNoSavedGame) {
         const char* name;
         Damage damage;
         const char* error;
+        std::optional<int> mode = GAME_MODE_ARCADE;  // the mode the game is loaded for
     } cases[] = {
         {"no gridData", [](Record& r) { r.erase("gridData"); }, "gridData is not a record"},
         {"gridData not a record", [](Record& r) { r.set("gridData", 5); }, "gridData is not a record"},
         {"a row missing", [](Record& r) { r.getRecord("gridData")->erase(8); }, "gridData is not 9 records"},
-        {"a tenth row", [](Record& r) { r.getRecord("gridData")->setRecord(9); }, "gridData is not 9 records"},
+        {"a tenth row", [](Record& r) { r.getRecord("gridData")->setRecord(9); },
+         "gridData is not 9 records"},
         {"rows under text keys",
          [](Record& r) {
              Record& grid = *r.getRecord("gridData");
@@ -136,32 +140,45 @@ TEST(SaveGame, ARecordThatSavingCannotProduceIsNoSavedGame) {
              grid.set("0", row);
          },
          "gridData is not 9 records"},
-        {"a square missing", [](Record& r) { r.getRecord("gridData")->getRecord(4)->erase(0); }, "row 4 is not 9 records"},
-        {"a square that is a number", [](Record& r) { r.getRecord("gridData")->getRecord(4)->set(3, 1); }, "row 4 is not 9"},
-        {"unknown value 8", [](Record& r) { square(r, 3, 4).set("value", 8); }, "square (3, 4) holds the unknown value 8"},
+        {"a square missing", [](Record& r) { r.getRecord("gridData")->getRecord(4)->erase(0); },
+         "row 4 is not 9 records"},
+        {"a square that is a number", [](Record& r) { r.getRecord("gridData")->getRecord(4)->set(3, 1); },
+         "row 4 is not 9"},
+        {"unknown value 8", [](Record& r) { square(r, 3, 4).set("value", 8); },
+         "square (3, 4) holds the unknown value 8"},
         {"unknown value -25", [](Record& r) { square(r, 3, 4).set("value", -25); }, "unknown value -25"},
         {"lowest int", [](Record& r) { square(r, 3, 4).set("value", INT_MIN); }, "unknown value"},
-        {"value beyond int", [](Record& r) { square(r, 3, 4).set("value", 1e12); }, "value is not an integer"},
+        {"value beyond int", [](Record& r) { square(r, 3, 4).set("value", 1e12); },
+         "value is not an integer"},
         {"fractional value", [](Record& r) { square(r, 3, 4).set("value", 2.5); }, "value is not an integer"},
         {"value as text", [](Record& r) { square(r, 3, 4).set("value", "3"); }, "value is not an integer"},
-        {"colour on a normal piece", [](Record& r) { square(r, 0, 0).set("colorValue", 3); }, "impossible colorValue 3"},
-        {"multi-destroy without colour", [](Record& r) { square(r, 1, 1).set("colorValue", 0); }, "impossible colorValue 0"},
-        {"announced multi-destroy without colour", [](Record& r) { square(r, 7, 0).erase("colorValue"); }, "(7, 0) has the impossible colorValue 0"},
-        {"multi-destroy of colour 9", [](Record& r) { square(r, 1, 1).set("colorValue", 9); }, "impossible colorValue 9"},
-        {"countdown on a bomb", [](Record& r) { square(r, 3, 3).set("timedValue", 4); }, "(3, 3) has the impossible timedValue 4"},
-        {"countdown above 9", [](Record& r) { square(r, 5, 5).set("timedValue", 10); }, "impossible timedValue 10"},
-        {"countdown below 0", [](Record& r) { square(r, 5, 6).set("timedValue", -3); }, "impossible timedValue -3"},
-        {"countdown on a next piece", [](Record& r) { square(r, 6, 0).set("timedValue", 2); }, "impossible timedValue 2"},
-        {"countdown on an empty square", [](Record& r) { square(r, 4, 0).set("timedValue", 0); }, "impossible timedValue 0"},
-        {"four ordinary next pieces", [](Record& r) { square(r, 4, 0).set("value", -1); }, "4 ordinary next pieces"},
-        {"special piece in classic",
-         [](Record& r) {
-             r.set("gameMode", GAME_MODE_CLASSIC);
-         },
-         "arcade piece in a classic game"},
+        {"colour on a normal piece", [](Record& r) { square(r, 0, 0).set("colorValue", 3); },
+         "impossible colorValue 3"},
+        {"multi-destroy without colour", [](Record& r) { square(r, 1, 1).set("colorValue", 0); },
+         "impossible colorValue 0"},
+        {"announced multi-destroy without colour", [](Record& r) { square(r, 7, 0).erase("colorValue"); },
+         "(7, 0) has the impossible colorValue 0"},
+        {"multi-destroy of colour 9", [](Record& r) { square(r, 1, 1).set("colorValue", 9); },
+         "impossible colorValue 9"},
+        {"countdown on a bomb", [](Record& r) { square(r, 3, 3).set("timedValue", 4); },
+         "(3, 3) has the impossible timedValue 4"},
+        {"countdown above 9", [](Record& r) { square(r, 5, 5).set("timedValue", 10); },
+         "impossible timedValue 10"},
+        {"countdown below 0", [](Record& r) { square(r, 5, 6).set("timedValue", -3); },
+         "impossible timedValue -3"},
+        {"countdown on a next piece", [](Record& r) { square(r, 6, 0).set("timedValue", 2); },
+         "impossible timedValue 2"},
+        {"countdown on an empty square", [](Record& r) { square(r, 4, 0).set("timedValue", 0); },
+         "impossible timedValue 0"},
+        {"four ordinary next pieces", [](Record& r) { square(r, 4, 0).set("value", -1); },
+         "4 ordinary next pieces"},
+        // No mode to meet, so that the board is what refuses it.
+        {"special piece in classic", [](Record& r) { r.set("gameMode", GAME_MODE_CLASSIC); },
+         "arcade piece in a classic game", std::nullopt},
         {"unknown mode", [](Record& r) { r.set("gameMode", 2); }, "gameMode 2 is no game mode"},
         {"no mode", [](Record& r) { r.erase("gameMode"); }, "has no gameMode"},
-        {"another mode's game", [](Record& r) { r.set("gameMode", GAME_MODE_CLASSIC); }, "mode 0 is saved for mode 1"},
+        {"another mode's game", [](Record& r) { r.set("gameMode", GAME_MODE_CLASSIC); },
+         "mode 0 is saved for mode 1"},
         {"gameOver as text", [](Record& r) { r.set("gameOver", "false"); }, "gameOver is not a boolean"},
         {"no gameOver", [](Record& r) { r.erase("gameOver"); }, "gameOver is not a boolean"},
         {"no score", [](Record& r) { r.erase("score"); }, "has no score"},
@@ -173,9 +190,7 @@ TEST(SaveGame, ARecordThatSavingCannotProduceIsNoSavedGame) {
         SCOPED_TRACE(c.name);
         Record record = gameSaveRecord(everyKindOfSquare());
         c.damage(record);
-        // The classic case has no mode to meet, so that its board is what refuses it.
-        const bool classicBoard = std::string(c.name) == "special piece in classic";
-        const SavedGameRead read = readGameSaveRecord(record, classicBoard ? std::nullopt : std::optional<int>(GAME_MODE_ARCADE));
+        const SavedGameRead read = readGameSaveRecord(record, c.mode);
         EXPECT_FALSE(read.data);
         EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
     }
@@ -194,7 +209,8 @@ TEST(SaveGame, CountersThatContinuingRepairsMayBeMissingOrLow) {
              r.erase("levelScore");
          },
          0, 1, 0},
-        {"below range", [](Record& r) {
+        {"below range",
+         [](Record& r) {
              r.set("moves", -4);
              r.set("level", 0);
              r.set("levelScore", -10);

@@ -44,12 +44,11 @@ enum class ReadStatus { Ok, Missing, Failed };
 
 struct FileRead {
     ReadStatus status = ReadStatus::Failed;
-    std::string text;   // the content when Ok
-    FileError error;    // why, when Failed
+    std::string text;  // the content when Ok
+    FileError error;   // why, when Failed
 };
 
 // Reads a whole file of at most `maxBytes` bytes; a longer one fails without being kept.
-FileRead readFileWhole(FileSystem& files, const std::string& path,
-                       std::size_t maxBytes = kMaxRecordTextSize);
+FileRead readFileWhole(FileSystem& files, const std::string& path, std::size_t maxBytes = kMaxRecordTextSize);
 
 }  // namespace engine

@@ -24,9 +24,7 @@ std::string contentOf(const std::string& path) {
     return out.str();
 }
 
-void put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct FailedStep {
     FileStep step;
@@ -61,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, AtomicFileFailure,
                                            FailedStep{FileStep::Close, "cannot close", true},
                                            FailedStep{FileStep::Rename, "cannot rename", true},
                                            FailedStep{FileStep::OpenFolder, "cannot open the folder", false},
-                                           FailedStep{FileStep::SyncFolder, "cannot sync the folder", false}));
+                                           FailedStep{FileStep::SyncFolder, "cannot sync the folder",
+                                                      false}));
 
 TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneThroughPartialWrites) {
     TemporaryFolder folder;
@@ -114,7 +113,8 @@ TEST(AtomicFile, ReadsAWholeFileWithinItsCap) {
         {"missing", std::nullopt, 100, 100, std::nullopt, ReadStatus::Missing, ""},
         {"empty", "", 100, 100, std::nullopt, ReadStatus::Ok, ""},
         {"exactly the cap, in pieces", big, big.size(), 333, std::nullopt, ReadStatus::Ok, ""},
-        {"one byte over the cap", big, big.size() - 1, 100000, std::nullopt, ReadStatus::Failed, "larger than 39999"},
+        {"one byte over the cap", big, big.size() - 1, 100000, std::nullopt, ReadStatus::Failed,
+         "larger than 39999"},
         {"over the cap in pieces", big, 1000, 999, std::nullopt, ReadStatus::Failed, "larger than 1000"},
         {"unopenable", "x", 100, 100, FileStep::OpenForRead, ReadStatus::Failed, "cannot open"},
         {"unreadable", "x", 100, 100, FileStep::Read, ReadStatus::Failed, "cannot read"},
