@@ -140,6 +140,16 @@ std::optional<GameConfig> GameData::loadConfig() const {
     return gameConfigFromRecord(*record);
 }
 
+bool GameData::startUp() {
+    config_ = loadConfig().value_or(defaultGameConfig());
+    state_ = loadState().value_or(defaultGameState());
+    const bool firstRun = state_.firstRun.value_or(false);
+    state_.firstRun = false;
+    if (!state_.selectedPiecesSet) state_.selectedPiecesSet = 1;
+    saveState();
+    return firstRun;
+}
+
 std::string GameData::gamePath(int gameMode) const { return std::to_string(gameMode) + GAME_FILE; }
 
 void GameData::saveGame(int gameMode, const GameSaveData& data) {

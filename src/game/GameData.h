@@ -83,6 +83,11 @@ class GameData final : public GameDataPort {
     std::optional<GameState> loadState() const;
     std::optional<GameConfig> loadConfig() const;
 
+    // The start-up's share: `gameConfig` and `state` become the stored records, or their
+    // defaults when none reads; the first-run flag is taken out of `state` (answered, then
+    // stored false), an unset piece set becomes 1, and `state` is saved.
+    bool startUp();
+
     void saveGame(int gameMode, const GameSaveData& data) override;
     // The mode's saved game; none when there is none or it does not make sense.
     std::optional<GameSaveData> loadGame(int gameMode) override;

@@ -315,6 +315,36 @@ TEST(GameData, PlayerStateFlagsReachTheFileByName) {
     EXPECT_EQ(*loaded, data.state());
 }
 
+TEST(GameData, StartUpTakesTheFirstRunFlagOutOfTheState) {
+    TemporaryFolder folder;
+    GameData first(folder.path().string(), "Desktop");
+    first.state() = GameState{};  // what was held before counts for nothing
+    EXPECT_TRUE(first.startUp());
+    EXPECT_TRUE(first.config().music && first.config().sfx);
+    EXPECT_EQ(first.config().musicVolume, 0.8);
+    GameState stored;
+    stored.firstRun = false;
+    stored.showedTutorial = false;
+    stored.selectedPiecesSet = 1;
+    EXPECT_EQ(first.loadState(), stored);
+
+    put(folder.file("config-data.lua"), "return {music = true, musicVolume = 0}");
+    first.state().selectedPiecesSet = 3;
+    first.saveState();
+    GameData second(folder.path().string(), "Desktop");
+    EXPECT_FALSE(second.startUp());
+    EXPECT_EQ(second.state().selectedPiecesSet, 3);
+    EXPECT_FALSE(second.config().sfx);
+    EXPECT_EQ(second.config().musicVolume, 0.0);
+    EXPECT_EQ(second.config().sfxVolume, 1.0);
+
+    put(folder.file("state-data.lua"), "return {rewardCheckCount = 4}");  // firstRun unset
+    GameData third(folder.path().string(), "Desktop");
+    EXPECT_FALSE(third.startUp());
+    EXPECT_EQ(third.loadState()->rewardCheckCount, 4);
+    EXPECT_EQ(third.loadState()->firstRun, false);
+}
+
 struct Conflict {
     const char* name;
     const char* brand;
