@@ -107,7 +107,7 @@ TEST(SheetLayoutTest, RefusesWhatDoesNotFit) {
 const char* const kMarkSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
   <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
-  <rect x="30" y="10" width="10" height="10" fill="#0000ff"/>
+  <rect id="blue" x="30" y="10" width="10" height="10" fill="#0000ff"/>
 </svg>)";
 
 int run(const std::vector<std::string>& args) {
@@ -121,7 +121,7 @@ int run(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class PackerTest : public ::testing::Test {
+class ImageToolTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("lines-pack-test-" + std::to_string(getpid()));
@@ -129,6 +129,11 @@ class PackerTest : public ::testing::Test {
         std::ofstream(dir / "mark.svg") << kMarkSvg;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int rasterise(const std::string& source, const std::string& output, const std::string& scale) {
+        return run({LINES_RASTERISE, source, "40x20", (dir / output).string(), "--scale", scale, "--base",
+                    dir.string()});
+    }
 
     int pack(const std::string& manifest) {
         std::ofstream(dir / "test.atlas") << manifest;
@@ -138,18 +143,51 @@ class PackerTest : public ::testing::Test {
     std::filesystem::path dir;
 };
 
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface loadRgba(const std::filesystem::path& path) {
+    Surface loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    if (!loaded) return {nullptr, SDL_FreeSurface};
+    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+}
+
+SDL_Color pixel(const SDL_Surface& s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(ImageToolTest, RasterisesOneElementOrAWholeDocumentAtItsScaleAsPngOrJpg) {
+    ASSERT_EQ(rasterise("mark.svg#blue", "blue.png", "2"), 0);
+    Surface blue = loadRgba(dir / "blue.png");
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(blue->w, 80);
+    EXPECT_EQ(blue->h, 40);
+    EXPECT_EQ(pixel(*blue, 10, 10).a, 0);  // the red square is another element
+    SDL_Color b = pixel(*blue, 70, 30);
+    EXPECT_TRUE(b.b == 255 && b.r == 0 && b.a == 255);
+
+    ASSERT_EQ(rasterise("mark.svg", "mark.jpg", "1"), 0);
+    Surface jpg = loadRgba(dir / "mark.jpg");
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->w, 40);
+    SDL_Color red = pixel(*jpg, 5, 5), empty = pixel(*jpg, 20, 5);
+    EXPECT_TRUE(red.r > 200 && red.g < 60 && red.b < 60);
+    EXPECT_TRUE(empty.r < 30 && empty.g < 30 && empty.b < 30 && empty.a == 255);  // laid on black
+
+    EXPECT_NE(rasterise("mark.svg#no-such-element", "none.png", "1"), 0);
+    EXPECT_NE(rasterise("paint:no-such-painter", "none.png", "1"), 0);
+}
+
 // The colour of the sheet at a point of the frame as displayed, (fx, fy) in fractions of
 // its width and height, found through the frame's texture corners.
 SDL_Color displayedColour(const SDL_Surface& sheet, const kit::AtlasFrame& f, double fx, double fy) {
     const kit::AtlasUvQuad& q = f.uvQuad;
     double u = q.x0 + fx * (q.x1 - q.x0) + fy * (q.x3 - q.x0);
     double v = q.y0 + fx * (q.y1 - q.y0) + fy * (q.y3 - q.y0);
-    int x = int(u * sheet.w), y = int(v * sheet.h);
-    const auto* p = static_cast<const Uint8*>(sheet.pixels) + y * sheet.pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    return pixel(sheet, int(u * sheet.w), int(v * sheet.h));
 }
 
-TEST_F(PackerTest, TurnedAndFixedFramesShowUprightThroughTheirCornersAtBothScales) {
+TEST_F(ImageToolTest, TurnedAndFixedFramesShowUprightThroughTheirCornersAtBothScales) {
     ASSERT_EQ(pack("\"plain.png\" 40x20 mark.svg\n"
                    "\"turned.png\" 40x20 mark.svg turned\n"
                    "\"fixed.png\" 40x20 mark.svg at 500,1000\n"),
@@ -159,11 +197,8 @@ TEST_F(PackerTest, TurnedAndFixedFramesShowUprightThroughTheirCornersAtBothScale
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto read = kit::readAtlasDescription(text);
         ASSERT_TRUE(read.ok()) << read.error;
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
-            IMG_Load((dir / (std::string("test") + scale + ".png")).c_str()), SDL_FreeSurface);
-        ASSERT_TRUE(loaded) << IMG_GetError();
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> sheet(
-            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+        Surface sheet = loadRgba(dir / (std::string("test") + scale + ".png"));
+        ASSERT_TRUE(sheet) << IMG_GetError();
         ASSERT_EQ(read.description->frames.size(), 3u);
         for (const auto& f : read.description->frames) {
             SDL_Color topLeft = displayedColour(*sheet, f, 0.1, 0.2);
@@ -180,7 +215,7 @@ TEST_F(PackerTest, TurnedAndFixedFramesShowUprightThroughTheirCornersAtBothScale
     }
 }
 
-TEST_F(PackerTest, FailsOnFramesThatDoNotFitOrSourcesThatAreMissing) {
+TEST_F(ImageToolTest, FailsOnFramesThatDoNotFitOrSourcesThatAreMissing) {
     EXPECT_NE(pack("\"a.png\" 900x900 mark.svg\n\"b.png\" 900x900 mark.svg\n\"c.png\" 900x900 mark.svg\n"),
               0);
     EXPECT_NE(pack("\"a.png\" 40x20 missing.svg\n"), 0);
