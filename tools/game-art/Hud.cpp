@@ -184,10 +184,10 @@ void paintBoard(cairo_t* cr) {
     }
     for (auto [x, y] : {std::pair{16.0, 16.0}, {size - 16, 16.0}, {16.0, size - 16}, {size - 16, size - 16}})
         nail(cr, x, y);
-    leafCluster(cr, 8, 40, 30, -1.2);
+    leafCluster(cr, 12, 16, 18, 0.1);
     leafCluster(cr, size - 30, size - 6, 28, -2.6);
-    flower(cr, 30, 6, 8, hex(0xff8fb1));
-    flower(cr, size - 8, size - 34, 7, hex(0xfff3a0));
+    flower(cr, 34, 12, 8, hex(0xff8fb1));
+    flower(cr, size - 14, size - 36, 7, hex(0xfff3a0));
 }
 
 // The side panel: a title plank over a tall board with a parchment face.
@@ -241,8 +241,8 @@ void paintSidePanel(cairo_t* cr) {
     woodPanel(cr, 0, 0, w, 50, 16, kWoodDark);
     nail(cr, 16, 25);
     nail(cr, w - 16, 25);
-    leafCluster(cr, 4, 4, 26, -2.2);
-    leafCluster(cr, w - 6, h - 30, 24, -2.3);
+    leafCluster(cr, 24, 44, 26, 1.7);
+    leafCluster(cr, w - 14, h - 30, 24, -2.3);
 }
 
 // The plate behind the score and the points needed: a pill with a star at its left.
@@ -624,8 +624,8 @@ void paintLevelUpPanel(cairo_t* cr) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    leafCluster(cr, 60, h - 18, 28, 2.4);
-    leafCluster(cr, w - 60, h - 18, 28, 0.7);
+    leafCluster(cr, 64, h - 32, 26, 2.3);
+    leafCluster(cr, w - 64, h - 32, 26, 0.85);
     sparkle(cr, 34, 20, 8, {1, 1, 1});
     sparkle(cr, w - 30, 26, 6, {1, 1, 1});
 }
@@ -663,7 +663,7 @@ void paintComboSign(cairo_t* cr) {
     woodPanel(cr, 8, 184, 124, 52, 14, kWoodLight, 2.8);
     nail(cr, 34, 194);
     nail(cr, 106, 194);
-    leafCluster(cr, 126, 228, 18, -0.4);
+    leafCluster(cr, 114, 226, 17, -0.4);
 }
 
 const bool registered = [] {
