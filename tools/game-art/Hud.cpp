@@ -485,11 +485,11 @@ void paintTree(cairo_t* cr) {
     const Rgb bark = hex(0x8a5a2e);
     // Roots, grass and a mushroom below the board's corner.
     auto trunk = [&](cairo_t* c) {
-        cairo_move_to(c, 104, 0);
+        cairo_move_to(c, 104, 40);
         cairo_curve_to(c, 100, 120, 98, 260, 92, 360);
         cairo_curve_to(c, 88, 400, 60, 420, 34, 440);
         cairo_line_to(c, w + 2, 440);
-        cairo_line_to(c, w + 2, 0);
+        cairo_line_to(c, w + 2, 40);
         cairo_close_path(c);
     };
     cairo_save(cr);
@@ -532,7 +532,8 @@ void paintTree(cairo_t* cr) {
     setColor(cr, hex(0xffe680));
     cairo_fill(cr);
     // Foliage over the top and a branch of leaves.
-    const double blobs[][3] = {{120, 18, 34}, {150, 40, 30}, {96, 52, 26}, {134, 76, 28}, {108, 98, 20}};
+    // The crown stays inside the frame: its top is the frame's top edge on screen.
+    const double blobs[][3] = {{122, 40, 34}, {140, 62, 28}, {98, 70, 24}, {132, 96, 26}, {108, 116, 18}};
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& b : blobs) {
             circle(cr, b[0], b[1], b[2] + (pass ? 0 : 2.5));
@@ -551,7 +552,7 @@ void paintTree(cairo_t* cr) {
         }
     }
     for (int i = 0; i < 6; ++i)
-        flower(cr, 100 + (i * 23) % 56, 14 + i * 16, 4.5, i % 2 ? hex(0xffb0c8) : hex(0xffffff));
+        flower(cr, 100 + (i * 23) % 50, 34 + i * 15, 4.5, i % 2 ? hex(0xffb0c8) : hex(0xffffff));
     for (int i = 0; i < 7; ++i) {
         double x = 4 + i * 13;
         cairo_move_to(cr, x, 440);

@@ -155,7 +155,7 @@ void paintLargerBomb(cairo_t* cr) {
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
-    fuse(cr, cx, cy - r + 1, cx + 12, 6);
+    fuse(cr, cx, cy - r + 1, cx + 12, 9);
     shadedBody(
         cr, [&](cairo_t* c) { circle(c, cx, cy, r); }, body, cx, cy, r, 2.6);
     // A brass band round the middle.
@@ -180,7 +180,7 @@ void paintLargerBomb(cairo_t* cr) {
     cairo_stroke(cr);
     cairo_restore(cr);
     smile(cr, cx, cy + 5, 14, 4, hex(0x5a0f1c), true);
-    spark(cr, cx + 13, 6, 7);
+    spark(cr, cx + 13, 9, 7);
 }
 
 // The colour-clearing piece: a glass orb of the colour, holding the silhouette of that
