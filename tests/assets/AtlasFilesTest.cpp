@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -258,6 +259,36 @@ TEST_P(AtlasFilesTest, FramesFillTheirRegionsInsideTheSheetWithoutOverlapping) {
             }
         }
     }
+}
+
+// A piece, badge or button is drawn whole inside its frame: art that reaches the frame's edge
+// has been cut off there (a horn stretched out by an idle frame, a pressed button pushed down).
+TEST(GameAtlasTest, PiecesBadgesAndButtonsStandFreeOfTheirFrameEdges) {
+    const std::string stem = resource(need("game").path).string();
+    auto d = readDescription(stem + "@4x.lua");
+    ASSERT_TRUE(d);
+    Surface sheet = loadSheet(stem + "@4x.png");
+    ASSERT_TRUE(sheet);
+    auto freeStanding = [](const std::string& n) {
+        for (const char* prefix : {"monster-", "blend-", "number-"})
+            if (n.starts_with(prefix)) return true;
+        return n == "Bomb.png" || n == "LARGER-BOMB.png" || n == "Multi-color.png" || n == "arrow-3.png" ||
+               n == "effect-swipe.png" || n.find("-button") != std::string::npos;
+    };
+    int checked = 0;
+    for (const auto& f : d->frames) {
+        if (!freeStanding(f.name)) continue;
+        ++checked;
+        PixelRegion r = regionOf(f, sheet->w, sheet->h);
+        int edge = 0;
+        auto alpha = [&](int x, int y) {
+            return int(static_cast<const Uint8*>(sheet->pixels)[y * sheet->pitch + x * 4 + 3]);
+        };
+        for (int x = r.x0; x < r.x1; ++x) edge = std::max({edge, alpha(x, r.y0), alpha(x, r.y1 - 1)});
+        for (int y = r.y0; y < r.y1; ++y) edge = std::max({edge, alpha(r.x0, y), alpha(r.x1 - 1, y)});
+        EXPECT_LE(edge, 16) << f.name << " reaches its frame's edge";
+    }
+    EXPECT_EQ(checked, 27 + 3 + 7 + 10 + 1 + 1 + 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Atlases, AtlasFilesTest, ::testing::Values("game", "menu", "dialog"));

@@ -371,13 +371,13 @@ void buttonIcon(cairo_t* cr, Icon icon, double cx, double cy) {
 }
 
 void paintButton(cairo_t* cr, Icon icon, Rgb face, bool pressed) {
-    const double cx = 36, cy = pressed ? 40 : 38, r = 31;
+    const double cx = 36, cy = pressed ? 38 : 36, r = 31;
     // The ring the rope ties to.
-    circle(cr, 36, 6, 4.5);
+    circle(cr, 36, 7, 4);
     setColor(cr, hex(0x8c8478));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    circle(cr, 36, 42, r + (pressed ? 0 : 1));
+    circle(cr, 36, cy + (pressed ? 1 : 3), r + (pressed ? 0 : 1));
     cairo_set_source_rgba(cr, 0, 0, 0, pressed ? 0.2 : 0.32);
     cairo_fill(cr);
     shadedBody(

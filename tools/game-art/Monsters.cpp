@@ -102,8 +102,8 @@ void horns(cairo_t* cr) {
     for (int side : {-1, 1}) {
         auto shape = [side](cairo_t* c) {
             cairo_move_to(c, 44 + side * 12, 24);
-            cairo_curve_to(c, 44 + side * 18, 14, 44 + side * 26, 10, 44 + side * 30, 2);
-            cairo_curve_to(c, 44 + side * 36, 12, 44 + side * 34, 24, 44 + side * 27, 31);
+            cairo_curve_to(c, 44 + side * 18, 15, 44 + side * 26, 12, 44 + side * 30, 5);
+            cairo_curve_to(c, 44 + side * 36, 14, 44 + side * 34, 24, 44 + side * 27, 31);
             cairo_close_path(c);
         };
         shadedBody(cr, shape, ivory, 44 + side * 26, 16, 14, 2.2);

@@ -42,7 +42,7 @@ void happyFace(cairo_t* cr, double cx, double cy, double scale, Rgb line, Rgb li
 
 void paintMultiColour(cairo_t* cr) {
     const double cx = 35, cy = 32, r = 27;
-    groundShadow(cr, cx, 60, 24, 4.5);
+    groundShadow(cr, cx, 59, 24, 4);
     for (int i = 0; i < kMonsterCount; ++i) {
         double a0 = -kPi / 2 + i * 2 * kPi / kMonsterCount, a1 = a0 + 2 * kPi / kMonsterCount;
         cairo_move_to(cr, cx, cy);
@@ -65,7 +65,7 @@ void paintMultiColour(cairo_t* cr) {
     outlineCircle(cr, cx, cy, r, hex(0x4a3670), 2.6);
     gloss(cr, cx - 11, cy - 15, 9, 4.5, -0.5, 0.7);
     happyFace(cr, cx, cy + 3, 1.0, hex(0x4a3670), hex(0xf5eefc));
-    sparkle(cr, 60, 9, 6, {1, 1, 1});
+    sparkle(cr, 60, 11, 6, {1, 1, 1});
     sparkle(cr, 9, 52, 4, {1, 1, 1}, 0.9);
 }
 
@@ -105,7 +105,7 @@ void paintBomb(cairo_t* cr) {
     const double cx = 34, cy = 42, r = 25;
     const Rgb body = hex(0x3d4668);
     groundShadow(cr, cx, 68, 24, 4);
-    fuse(cr, 50, 20, 62, 9);
+    fuse(cr, 50, 20, 62, 12);
     // The cap the fuse comes out of.
     cairo_save(cr);
     cairo_translate(cr, 49, 23);
@@ -126,7 +126,7 @@ void paintBomb(cairo_t* cr) {
         cr, [&](cairo_t* c) { circle(c, cx, cy, r); }, body, cx, cy, r, 2.6);
     gloss(cr, cx - 10, cy - 12, 9, 5, -0.6, 0.6);
     happyFace(cr, cx, cy + 3, 0.95, hex(0x1a1d30), body);
-    spark(cr, 64, 8, 7.5);
+    spark(cr, 64, 11, 7.5);
 }
 
 void paintLargerBomb(cairo_t* cr) {
@@ -306,7 +306,7 @@ void paintArrowCorner(cairo_t* cr) {
         angle = std::atan2(-std::sin(a), -std::cos(a));
     };
     double x, y, angle;
-    at(0.1, x, y, angle);
+    at(0.16, x, y, angle);
     trailDot(cr, x, y, 3.5);
     at(0.42, x, y, angle);
     trailDot(cr, x, y, 4.2);
