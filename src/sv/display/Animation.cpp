@@ -192,6 +192,76 @@ class GroupCommand final : public Command {
     int plays_ = 0;
 };
 
+// Steps the deck index of its targets through a list of entries, each held for `sec`.
+class FrameIndexAction final : public engine::Action {
+  public:
+    FrameIndexAction(std::vector<std::weak_ptr<DisplayObject>> targets, std::vector<int> indexes, double sec,
+                     bool looping)
+        : targets_(std::move(targets)), indexes_(std::move(indexes)), sec_(sec), looping_(looping) {}
+
+  protected:
+    void onStart() override {
+        elapsed_ = 0;
+        show(0);
+    }
+    bool advance(double seconds) override {
+        elapsed_ += seconds;
+        const double span = sec_ * static_cast<double>(indexes_.size());
+        if (!looping_ && elapsed_ + engine::kTimeTolerance >= span - sec_) {
+            show(indexes_.size() - 1);
+            return true;
+        }
+        const double t = sec_ > 0 && span > 0 ? std::fmod(elapsed_ + engine::kTimeTolerance, span) : 0;
+        show(sec_ > 0 ? static_cast<std::size_t>(t / sec_) : 0);
+        return false;
+    }
+
+  private:
+    void show(std::size_t key) {
+        if (indexes_.empty()) return;
+        key = std::min(key, indexes_.size() - 1);
+        for (const auto& weak : targets_) {
+            if (const auto target = weak.lock()) target->setIndex(indexes_[key]);
+        }
+    }
+
+    std::vector<std::weak_ptr<DisplayObject>> targets_;
+    std::vector<int> indexes_;
+    double sec_;
+    bool looping_;
+    double elapsed_ = 0;
+};
+
+// Runs its frame animation under the root: a looping one outlives the command's turn, and
+// stops with the run.
+class FrameIndexCommand final : public Command {
+  public:
+    FrameIndexCommand(std::shared_ptr<FrameIndexAction> a, bool looping)
+        : action_(std::move(a)), looping_(looping) {}
+    ~FrameIndexCommand() override { action_->stop(); }
+    void play(Animation&, AnimationContext&, engine::Action& task) override {
+        action_->stop();
+        if (looping_) {
+            action_->start();
+        } else {
+            action_->start(task);
+        }
+    }
+    bool busy(Animation&, AnimationContext&) override { return !looping_ && action_->isBusy(); }
+    void stop() override { action_->stop(); }
+    void pause() override { action_->pause(); }
+    void resume(double throttle) override {
+        action_->setThrottle(throttle);
+        action_->resume();
+    }
+    void release() override { action_->stop(); }
+    engine::Action* action() override { return action_.get(); }
+
+  private:
+    std::shared_ptr<FrameIndexAction> action_;
+    bool looping_;
+};
+
 // A parallel group of one tween per target, reaching the target through a weak link.
 template <class V>
 struct TimedTargets {
@@ -388,6 +458,11 @@ Animation& Animation::fadeOutAlpha(double r, double g, double b, double a, Secon
 
 Animation& Animation::wait(double sec) {
     return add(std::make_shared<ActionCommand>(std::make_shared<engine::Timer>(sec), nullptr));
+}
+
+Animation& Animation::moveIndex(std::vector<int> indexes, Seconds sec, bool looping) {
+    auto frames = std::make_shared<FrameIndexAction>(targets_, std::move(indexes), secondsOr(sec), looping);
+    return add(std::make_shared<FrameIndexCommand>(std::move(frames), looping));
 }
 
 Animation& Animation::group(bool parallelGroup, std::vector<std::shared_ptr<Animation>> animations) {

@@ -85,6 +85,9 @@ class Animation : public EventDispatcher {
     Animation& fadeOutAlpha(double r = 1, double g = 1, double b = 1, double a = 1, Seconds sec = {},
                             Ease mode = {});
     Animation& wait(double sec);
+    // Shows the deck entries in turn, each for `sec`. Looping, the command ends at once while
+    // the frames go on changing (until the run is stopped); otherwise it ends with the last.
+    Animation& moveIndex(std::vector<int> indexes, Seconds sec = {}, bool looping = true);
 
     // Groups.
     Animation& parallel(std::vector<std::shared_ptr<Animation>> animations);

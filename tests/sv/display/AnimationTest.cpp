@@ -320,6 +320,38 @@ TEST_F(AnimationTest, LoopPlaysMaxCountTimesOrUntilStopped) {
     }
 }
 
+TEST_F(AnimationTest, FrameIndexesStepThroughTheirListOnceOrInALoop) {
+    for (bool looping : {false, true}) {
+        SetUp();
+        auto t = target();
+        auto a = Animation::create(t, 0.1);
+        bool done = false;
+        std::vector<int> seen;
+        a->moveIndex({4, 5, 6}, std::nullopt, looping).play([&](Animation&, AnimationContext&) {
+            done = true;
+        });
+        for (int f = 0; f < 60; ++f) {
+            step();
+            if (seen.empty() || seen.back() != t->getIndex()) seen.push_back(t->getIndex());
+            if (!looping && f == 5) {
+                EXPECT_FALSE(done);
+            }
+        }
+        EXPECT_TRUE(done);
+        if (looping) {
+            EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 7),
+                      (std::vector<int>{4, 5, 6, 4, 5, 6, 4}));
+            // The run is over, the frames go on until the animation is released or gone.
+            a.reset();
+            const int shown = t->getIndex();
+            step(30);
+            EXPECT_EQ(t->getIndex(), shown);
+        } else {
+            EXPECT_EQ(seen, (std::vector<int>{4, 5, 6}));
+        }
+    }
+}
+
 TEST_F(AnimationTest, StopFromItsOwnCallFuncEndsTheRun) {
     auto t = target();
     auto a = Animation::create(t);
