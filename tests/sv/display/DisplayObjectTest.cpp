@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/DrawList.h"
 #include "engine/platform/FrameEnd.h"
@@ -21,19 +22,9 @@ using sv::List;
 using sv::Params;
 using sv::Sprite;
 
-std::shared_ptr<engine::Texture> texture(int w, int h) {
-    return engine::Texture::fromStraightPixels(
-        w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
-}
-
-class DisplayObjectTest : public ::testing::Test {
+class DisplayObjectTest : public DisplayFixture {
   protected:
-    void SetUp() override { Sprite::setDefaultScale(1, 1); }
-    void TearDown() override {
-        Sprite::setDefaultScale(1, 1);
-        engine::actionTree().clear();
-        engine::endFrame();
-    }
+    static std::shared_ptr<engine::Texture> texture(int w, int h) { return whiteTexture(w, h); }
 };
 
 TEST_F(DisplayObjectTest, ParameterTablesCallTheSettersNamedByTheirKeys) {
@@ -173,10 +164,9 @@ TEST_F(DisplayObjectTest, GroupsPassTheirTransformColourAndLayerToTheirChildren)
     EXPECT_EQ(s->getLayer(), layer);
     EXPECT_EQ(s->getWorldLoc().x, 120);
 
-    engine::DrawList list;
-    layer->platformLayer().drawInto(list);
-    ASSERT_EQ(list.vertices().size(), 4u);
-    const engine::Vertex& topLeft = list.vertices()[0];
+    const auto vertices = drawnVertices(*layer);
+    ASSERT_EQ(vertices.size(), 4u);
+    const engine::Vertex& topLeft = vertices[0];
     EXPECT_FLOAT_EQ(topLeft.x, 512 + 120 - 10);
     EXPECT_FLOAT_EQ(topLeft.y, 384 + 50 - 10);
     EXPECT_EQ(topLeft.rgba >> 24, 128u);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/DrawList.h"
 #include "engine/platform/FrameEnd.h"
@@ -16,31 +17,15 @@ namespace {
 
 using sv::Sprite;
 
-std::shared_ptr<engine::Texture> texture(int w, int h) {
-    return engine::Texture::fromStraightPixels(
-        w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
-}
-
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public DisplayFixture {
   protected:
     void SetUp() override {
-        engine::actionTree().clear();
+        DisplayFixture::SetUp();
         Sprite::setDefaultScale(0.5, 0.5);
         Sprite::effectRandom().seed(7);
     }
-    void TearDown() override {
-        Sprite::setDefaultScale(1, 1);
-        engine::actionTree().clear();
-        engine::endFrame();
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) engine::actionTree().step();
-    }
-    static std::size_t verticesDrawn(const sv::Layer& layer) {
-        engine::DrawList list;
-        layer.platformLayer().drawInto(list);
-        return list.vertices().size();
-    }
+    static std::shared_ptr<engine::Texture> texture(int w, int h) { return whiteTexture(w, h); }
+    static std::size_t verticesDrawn(const sv::Layer& layer) { return drawnVertices(layer).size(); }
 };
 
 TEST_F(SpriteTest, APathAndATableWithThatPathMakeTheSameSprite) {
