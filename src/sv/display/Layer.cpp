@@ -51,7 +51,12 @@ std::optional<Point3> Layer::windowToWorld(double windowX, double windowY) const
     return Point3{w->x, w->y, 0};
 }
 
-void Layer::dispose() { setProps({}); }
+void Layer::dispose() {
+    keepToFrameEnd();
+    setScene(nullptr);
+    setProps({});
+    setTouchProcessor(nullptr);
+}
 
 const PropertyTable& Layer::classProperties() {
     static const PropertyTable table = DisplayObject::classProperties();

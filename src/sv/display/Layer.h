@@ -8,6 +8,9 @@
 
 namespace sv {
 
+class Scene;
+class TouchProcessor;
+
 // A drawing surface: a platform render layer and the display objects it draws, which it
 // keeps alive while they are in it. Objects join and leave it through their setLayer.
 class Layer : public DisplayObject {
@@ -29,8 +32,24 @@ class Layer : public DisplayObject {
     // Window pixels to world coordinates; none when the view cannot be inverted.
     std::optional<Point3> windowToWorld(double windowX, double windowY) const;
 
-    // Empties the draw list.
+    // Leaves its scene, empties the draw list and disposes its router.
     void dispose() override;
+
+    // Scene and touch routing (LayerTouch.cpp). The layer joins its scene as the scene's last
+    // child; a router, made at the first enabling of touch, listens to the scene's touches.
+    void setScene(const std::shared_ptr<Scene>& scene);
+    std::shared_ptr<Scene> getScene() const { return scene_.lock(); }
+    void setTouchEnabled(bool value) override;
+    void setTouchProcessor(std::shared_ptr<TouchProcessor> router);
+    const std::shared_ptr<TouchProcessor>& getTouchProcessor() const { return touchProcessor_; }
+    // Touches in progress (down, not yet ended), never below 0.
+    int getTouchCount() const { return touchCount_; }
+    void touchStarted() { ++touchCount_; }
+    // When no touch is left in progress, onTouchReleased.
+    void touchEnded();
+    // Registered buttons are reset each time the last finger leaves the layer.
+    void addButton(const std::shared_ptr<DisplayObject>& button);
+    void onTouchReleased();
 
     const PropertyTable& properties() const override { return classProperties(); }
     static const PropertyTable& classProperties();
@@ -41,6 +60,10 @@ class Layer : public DisplayObject {
     void removeObject(const DisplayObject& object);
 
     std::vector<std::shared_ptr<DisplayObject>> objects_;
+    std::weak_ptr<Scene> scene_;
+    std::shared_ptr<TouchProcessor> touchProcessor_;
+    int touchCount_ = 0;
+    std::vector<std::shared_ptr<DisplayObject>> buttons_;
 };
 
 }  // namespace sv

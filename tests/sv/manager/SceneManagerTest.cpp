@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "../SceneFixture.h"
+#include "engine/platform/Texture.h"
+#include "sv/display/Layer.h"
+#include "sv/display/Sprite.h"
+#include "sv/util/Failure.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// One change of scenes: what runs inside the call, how long the transition takes and what runs
+// at its end.
+struct ChangeCase {
+    const char* what;
+    std::function<void(sv::SceneManager&)> before;
+    std::function<void(sv::SceneManager&)> change;
+    Log atOnce;
+    int frames;
+    Log atEnd;
+};
+
+// A transition's tweens take exactly their time; its end is seen a few frames later, since
+// every nested animation run starts at its first step and is polled for its end: 2 frames per
+// level, and a sequence's second part starts a frame after the first ended.
+constexpr int kPopLatency = 4;
+constexpr int kFadeLatency = 7;
+constexpr int kPopFrames = 24 + kPopLatency;
+constexpr int kFadeFrames = 48 + kFadeLatency;
+
+class SceneManagerTest : public SceneFixture {};
+
+TEST_F(SceneManagerTest, ChangesCallTheHooksInTheirOrderAtTheirTransitionTimes) {
+    const auto openA = [](sv::SceneManager& m) { m.openScene("A"); };
+    const auto openAB = [](sv::SceneManager& m) {
+        m.openScene("A");
+        m.openScene("B", with("popIn"));
+    };
+    const std::vector<ChangeCase> cases = {
+        {"first opening, no transition", nullptr, openA, {"A.onCreate", "A.onVisible(true)", "A.onStart", "A.onResume"}, 0, {}},
+        {"open over with popIn", openA, [](auto& m) { m.openScene("B", with("popIn")); },
+         {"A.onPause", "B.onCreate"}, kPopFrames, {"B.onVisible(true)", "B.onStart", "B.onResume"}},
+        {"replace with fade", openA, [](auto& m) { m.openNextScene("B", with("fade")); },
+         {"A.onPause", "A.onStop", "B.onCreate"}, kFadeFrames,
+         {"A.onVisible(true)", "A.onVisible(false)", "B.onVisible(true)", "A.onDestroy", "B.onStart", "B.onResume"}},
+        {"replace without transition", openA, [](auto& m) { m.openNextScene("B"); },
+         {"A.onPause", "A.onStop", "B.onCreate", "A.onVisible(false)", "B.onVisible(true)", "A.onDestroy", "B.onStart",
+          "B.onResume"},
+         0, {}},
+        {"close with popOut", openAB, [](auto& m) { m.closeScene(with("popOut")); }, {"B.onStop"}, kPopFrames,
+         {"B.onVisible(false)", "B.onDestroy", "A.onResume"}},
+        {"close without transition", openAB, [](auto& m) { m.closeScene(); },
+         {"B.onStop", "B.onVisible(false)", "A.onVisible(true)", "B.onDestroy", "A.onResume"}, 0, {}},
+        {"fade of sec 1 lasts 2 s", openA,
+         [](auto& m) {
+             auto p = with("fade");
+             p->sec = 1;
+             m.openNextScene("B", p);
+         },
+         {"A.onPause", "A.onStop", "B.onCreate"}, 120 + kFadeLatency,
+         {"A.onVisible(true)", "A.onVisible(false)", "B.onVisible(true)", "A.onDestroy", "B.onStart", "B.onResume"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.before) {
+            c.before(*manager);
+            framesUntilIdle();
+        }
+        log.clear();
+        c.change(*manager);
+        EXPECT_EQ(log, c.atOnce);
+        log.clear();
+        if (c.frames == 0) {
+            EXPECT_FALSE(manager->isTransitioning());
+            continue;
+        }
+        stepFrames(c.frames - 1);
+        ASSERT_TRUE(manager->isTransitioning());
+        stepFrames(1);
+        EXPECT_FALSE(manager->isTransitioning());
+        // The visibility changes of a transition come while it runs; the rest at its end.
+        EXPECT_EQ(log, c.atEnd);
+    }
+}
+
+TEST_F(SceneManagerTest, ChangesDuringATransitionAreRefusedWithTheWarningAndInputReachesNoScene) {
+    manager->openScene("A");
+    const auto layer = sv::Layer::create();
+    layer->setScene(manager->getCurrentScene());
+    int layerTouches = 0;
+    layer->addEventListener(sv::Event::TOUCH_DOWN, [&](sv::Event&) { ++layerTouches; });
+    layer->setTouchEnabled(true);
+
+    ASSERT_NE(manager->openNextScene("B", with("fade")), nullptr);
+    stepFrames(10);
+    logLines.clear();
+    log.clear();
+    EXPECT_EQ(manager->openScene("C", with("popIn")), nullptr);
+    EXPECT_EQ(manager->closeScene(), nullptr);
+    touch(sv::Event::TOUCH_DOWN, 2, 512, 384);
+    touch(sv::Event::TOUCH_UP, 2, 512, 384);
+    input->onKeyboard(13, true);
+    EXPECT_EQ(logLines, (Log{"[warn]\tSceneManager\topenScene()\tScene transitioning!",
+                             "[warn]\tSceneManager\tcloseScene()\tScene transitioning!"}));
+    EXPECT_EQ(log, Log{});
+    EXPECT_EQ(layerTouches, 0);
+    EXPECT_EQ(made["C"], 0);
+
+    // Inside the completion's onStart the transition has not ended yet.
+    onStart = [this](RecordingHandler& h) {
+        if (h.name() == "B") EXPECT_EQ(manager->openScene("C"), nullptr);
+    };
+    framesUntilIdle();
+    EXPECT_EQ(logLines.size(), 3u);
+    EXPECT_EQ(manager->getCurrentScene()->getName(), "B");
+    log.clear();
+    touch(sv::Event::TOUCH_DOWN, 2, 512, 384);
+    EXPECT_EQ(log, Log{"B.onTouchDown"});
+}
+
+TEST_F(SceneManagerTest, EveryOpeningGetsAFreshHandlerAndAnOpenNameIsNotOpenedAgain) {
+    onCreate = [](RecordingHandler& h, sv::SceneParams&) { ++h.opened; };
+    manager->openScene("A");
+    auto first = std::dynamic_pointer_cast<RecordingHandler>(manager->getCurrentScene()->getSceneHandler());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->opened, 1);
+    std::weak_ptr<sv::SceneHandler> firstHandler = first;
+
+    log.clear();
+    EXPECT_EQ(manager->openScene("A", with("popIn")), nullptr);
+    EXPECT_EQ(log, Log{});
+    EXPECT_FALSE(manager->isTransitioning());
+
+    manager->openNextScene("B");
+    EXPECT_EQ(manager->getScenesCount(), 1);
+    manager->openNextScene("A");
+    const auto second = std::dynamic_pointer_cast<RecordingHandler>(manager->getCurrentScene()->getSceneHandler());
+    EXPECT_EQ(second->opened, 1);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(made["A"], 2);
+    // The first opening's handler went with its scene.
+    first.reset();
+    EXPECT_TRUE(firstHandler.expired());
+}
+
+TEST_F(SceneManagerTest, RenderListDrawsBackgroundScenesAndFrontLayersAndHidesCoveredFullScenes) {
+    manager->openScene("A");
+    const auto a = manager->getCurrentScene();
+    const auto aLayer = sv::Layer::create();
+    aLayer->setScene(a);
+    auto params = with("popIn");
+    params->fullScene = true;
+    const auto b = manager->openScene("B", params);
+    const auto bLayer = sv::Layer::create();
+    bLayer->setScene(b);
+    const auto front = sv::Layer::create();
+    const auto back = sv::Layer::create();
+    EXPECT_TRUE(manager->addFrontLayer(front));
+    EXPECT_FALSE(manager->addFrontLayer(front));
+    EXPECT_TRUE(manager->addBackgroundLayer(back));
+    EXPECT_EQ(manager->removeFrontLayer(sv::Layer::create()), 0);
+
+    const auto platform = [](const std::shared_ptr<sv::Layer>& l) {
+        return std::static_pointer_cast<engine::Layer>(l->platformObject()).get();
+    };
+    const auto drawn = [&] {
+        std::vector<const engine::Layer*> layers;
+        std::function<void(const engine::RenderList&)> walk = [&](const engine::RenderList& list) {
+            for (const auto& e : list.entries) {
+                if (e.layer) layers.push_back(e.layer.get());
+                if (e.list) walk(*e.list);
+            }
+        };
+        walk(*manager->getRenderList());
+        return layers;
+    };
+    stepFrames(1);
+    EXPECT_EQ(drawn(), (std::vector<const engine::Layer*>{platform(back), platform(aLayer), platform(bLayer), platform(front)}));
+    framesUntilIdle();
+    EXPECT_TRUE(a->isHidden);
+    EXPECT_EQ(drawn(), (std::vector<const engine::Layer*>{platform(back), platform(bLayer), platform(front)}));
+
+    manager->closeScene();
+    EXPECT_EQ(manager->removeFrontLayer(front), 1);
+    stepFrames(1);
+    EXPECT_FALSE(a->isHidden);
+    EXPECT_EQ(drawn(), (std::vector<const engine::Layer*>{platform(back), platform(aLayer)}));
+    EXPECT_EQ(bLayer->getScene(), nullptr);
+}
+
+TEST_F(SceneManagerTest, PopInStartsAtHalfSizeTransparentAndEndsAtRest) {
+    manager->openScene("A");
+    const auto b = manager->openScene("B", with("popIn"));
+    stepFrames(1);
+    EXPECT_NEAR(b->getScl().x, 0.5, 0.03);
+    EXPECT_NEAR(b->getColor().a, 0.0, 0.06);
+    EXPECT_TRUE(manager->findSceneByName("A")->isVisible());
+    framesUntilIdle();
+    EXPECT_DOUBLE_EQ(b->getScl().x, 1.0);
+    EXPECT_FLOAT_EQ(b->getColor().a, 1.0f);
+
+    sv::SceneAnimation::setDefaultSecond(1);
+    manager->closeScene(with("popOut"));
+    EXPECT_EQ(framesUntilIdle(), 60 + kPopLatency);
+}
+
+// A listener that closes its own scene at once: the scene, its layers and their router go while
+// the touch is being dispatched through them.
+TEST_F(SceneManagerTest, AClickThatClosesItsOwnSceneEndsEveryDispatchSafely) {
+    manager->openScene("A");
+    const auto dialog = manager->openScene("B");
+    auto layer = sv::Layer::create();
+    layer->setScene(dialog);
+    layer->setTouchEnabled(true);
+    auto button = sv::Sprite::create();
+    button->setTexture(engine::Texture::fromStraightPixels(2, 2, std::vector<std::uint8_t>(16, 255)));
+    button->setSize(100, 100);
+    button->setLayer(layer);
+    int clicks = 0;
+    button->addEventListener(sv::Event::TOUCH_UP, [&](sv::Event& e) {
+        ++clicks;
+        manager->closeScene();
+        e.stop();
+    });
+    std::weak_ptr<sv::Layer> weakLayer = layer;
+    std::weak_ptr<sv::Scene> weakDialog = dialog;
+    layer.reset();
+
+    touch(sv::Event::TOUCH_DOWN, 2, 512, 384);
+    log.clear();
+    touch(sv::Event::TOUCH_UP, 2, 512, 384);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log, (Log{"B.onStop", "B.onVisible(false)", "A.onVisible(true)", "B.onDestroy", "A.onResume"}));
+    EXPECT_EQ(manager->getCurrentScene()->getName(), "A");
+    stepFrames(1);
+    button.reset();
+    EXPECT_TRUE(weakLayer.expired());
+    EXPECT_TRUE(weakDialog.expired() || weakDialog.lock()->getChildren().empty());
+}
+
+TEST_F(SceneManagerTest, FactoryAndManagerRefuseWhatCannotBeMade) {
+    sv::SceneParams params;
+    sv::SceneFactory factory;
+    EXPECT_THROW(
+        try { factory.createScene("", params); } catch (const sv::AssertionFailed& e) {
+            EXPECT_STREQ(e.what(), "name is nil!");
+            throw;
+        },
+        sv::AssertionFailed);
+    EXPECT_THROW(
+        try { manager->setSceneFactory(nullptr); } catch (const sv::AssertionFailed& e) {
+            EXPECT_STREQ(e.what(), "sceneFactory is nil!");
+            throw;
+        },
+        sv::AssertionFailed);
+    EXPECT_EQ(manager->closeScene(), nullptr);
+    auto closing = std::make_shared<sv::SceneParams>();
+    closing->closingScene = std::string("A");
+    manager->openScene("B");
+    EXPECT_EQ(manager->closeScene(closing), nullptr);
+    EXPECT_EQ(manager->getScenesCount(), 1);
+}
+
+}  // namespace
