@@ -4,11 +4,11 @@
 
 namespace sv {
 
-void raiseError(std::string_view message, std::source_location where) {
+void raiseError(std::string_view message, const char* file, int line, const char* function) {
     engine::platformLog(std::string("error: ").append(message));
     engine::platformLog("stack traceback:");
-    engine::platformLog(std::string("\t") + where.file_name() + ":" + std::to_string(where.line()) +
-                        ": in function '" + where.function_name() + "'");
+    engine::platformLog(std::string("\t") + file + ":" + std::to_string(line) +
+                        ": in function '" + function + "'");
     throw RaisedError(std::string(message));
 }
 

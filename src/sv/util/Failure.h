@@ -1,6 +1,5 @@
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,8 +23,11 @@ public:
 
 inline constexpr std::string_view kAssertionFailed = "assertion failed!";
 
-[[noreturn]] void raiseError(std::string_view message,
-                             std::source_location where = std::source_location::current());
+
+// The default arguments name the caller. They are compiler builtins rather than
+// std::source_location, which clang 14 cannot provide over this standard library.
+[[noreturn]] void raiseError(std::string_view message, const char* file = __builtin_FILE(),
+                             int line = __builtin_LINE(), const char* function = __builtin_FUNCTION());
 
 inline void assertThat(bool condition, std::string_view message = kAssertionFailed) {
     if (!condition) throw AssertionFailed(std::string(message));
