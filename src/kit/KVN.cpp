@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/platform/Device.h"
+#include "sv/display/Sprite.h"
 #include "sv/util/Logger.h"
 
 namespace kit {
@@ -99,6 +100,7 @@ void KVN::init() {
     const float spriteScale = p.halfScale ? 0.5f : 1.0f;
     GLOBAL_SCALE_X = spriteScale;
     GLOBAL_SCALE_Y = spriteScale;
+    sv::Sprite::setDefaultScale(spriteScale, spriteScale);
     s.worldWidth = s.view.width * static_cast<double>(spriteScale);
     s.worldHeight = s.view.height * static_cast<double>(spriteScale);
     ASSET_SUFFIX = p.assetSuffix;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Device.h"
+#include "sv/display/Sprite.h"
 #include "sv/util/Logger.h"
 
 namespace {
@@ -114,6 +115,8 @@ TEST_P(ProfileTest, InitFixesViewScalesWorldAndSuffixes) {
     EXPECT_DOUBLE_EQ(KVN::getValueForViewportScaleY(), c.worldHeight);
     EXPECT_EQ(kit::GLOBAL_SCALE_X, c.globalScale);
     EXPECT_EQ(kit::GLOBAL_SCALE_Y, c.globalScale);
+    EXPECT_EQ(sv::Sprite::defaultScaleX(), c.globalScale);
+    EXPECT_EQ(sv::Sprite::defaultScaleY(), c.globalScale);
     EXPECT_EQ(kit::ASSET_SUFFIX, c.assetSuffix);
     EXPECT_EQ(kit::BG_SUFFIX, c.bgSuffix);
     EXPECT_EQ(kit::ATLAS_SUFFIX, c.atlasSuffix);
