@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/DrawList.h"
 #include "engine/platform/FrameEnd.h"
 #include "kit/Datablocks.h"
+#include "kit/KVN.h"
 #include "kit/TexturePacker.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
@@ -222,6 +224,33 @@ TEST_F(TexturePackerTest, AtlasIdsNameTheirFilesByTheAtlasSuffix) {
     EXPECT_TRUE(getTextureDeckFromTP("logo.png", "menu"));
     kit::unloadMenuAssets();
     EXPECT_FALSE(getTextureDeckFromTP("logo.png", "menu"));
+}
+
+// The profile picks the atlas files and the scale, so a frame covers the same share of every
+// world; the "@1x" view reads "@2x" at half size.
+TEST_F(TexturePackerTest, TheProfileChoosesTheAtlasAndTheScaleOfItsFrames) {
+    struct Case {
+        int width, height;
+        const char* suffix;
+        double worldWidth;  // of "board-1.png", 554 x 454 pixels at "@2x"
+    } cases[] = {
+        {1024, 768, "@2x", 554},
+        {2048, 1536, "@4x", 554},
+        {480, 320, "@2x", 277},
+    };
+    for (const Case& c : cases) {
+        engine::injectDeviceFacts(engine::DeviceFacts{c.width, c.height, "iOS", ""});
+        kit::KVN::init();
+        sv::Sprite::setDefaultScale(kit::GLOBAL_SCALE_X, kit::GLOBAL_SCALE_Y);
+        EXPECT_EQ(kit::ATLAS_SUFFIX, c.suffix) << c.width;
+        kit::loadDialogAssets();
+        const auto board = newSpriteFromSheet("board-1.png", kit::getDialogAssetId());
+        EXPECT_DOUBLE_EQ(board->getWidth() * board->getScl().x, c.worldWidth) << c.width;
+        EXPECT_DOUBLE_EQ(board->getHeight() * board->getScl().y, -c.worldWidth * 454 / 554) << c.width;
+        kit::unloadDialogAssets();
+    }
+    engine::injectDeviceFacts(std::nullopt);
+    kit::KVN::init();
 }
 
 }  // namespace
