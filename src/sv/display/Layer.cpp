@@ -2,9 +2,63 @@
 
 #include <algorithm>
 
+#include "sv/core/Application.h"
+
 namespace sv {
 
-Layer::Layer() : DisplayObject(std::make_shared<engine::Layer>()) { setTouchEnabled(false); }
+namespace {
+
+struct WorldSize {
+    double width = 0, height = 0;
+};
+
+WorldSize& defaultWorld() {
+    static WorldSize world;
+    return world;
+}
+
+}  // namespace
+
+Layer::Layer() : DisplayObject(std::make_shared<engine::Layer>()) {
+    setTouchEnabled(false);
+    const auto& application = Application::instance();
+    setScreenSize(application->screenWidth, application->screenHeight);
+    setViewSize(application->viewWidth, application->viewHeight);
+}
+
+void Layer::setDefaultWorldSize(double width, double height) { defaultWorld() = {width, height}; }
+
+void Layer::setScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    if (width <= 0 || height <= 0) return;
+    engine::Viewport v = platformLayer().viewport();
+    v.width = static_cast<float>(width);
+    v.height = static_cast<float>(height);
+    platformLayer().setViewport(v);
+}
+
+void Layer::setViewSize(int width, int height) {
+    viewWidth_ = width;
+    viewHeight_ = height;
+    const WorldSize& world = defaultWorld();
+    if (width <= 0 || height <= 0 || world.width <= 0 || world.height <= 0) return;
+    engine::Viewport v = platformLayer().viewport();
+    v.scaleX = static_cast<float>(world.width);
+    v.scaleY = static_cast<float>(-world.height);
+    platformLayer().setViewport(v);
+}
+
+void Layer::setOffset(double x, double y) {
+    engine::Viewport v = platformLayer().viewport();
+    v.offsetX = static_cast<float>(x);
+    v.offsetY = static_cast<float>(y);
+    platformLayer().setViewport(v);
+}
+
+double Layer::getViewScale() const {
+    return viewWidth_ > 0 ? static_cast<double>(screenWidth_) / viewWidth_ : 1.0;
+}
 
 std::shared_ptr<Layer> Layer::create(const Params& params) { return construct<Layer>(params); }
 

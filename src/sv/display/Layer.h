@@ -32,6 +32,20 @@ class Layer : public DisplayObject {
     // Window pixels to world coordinates; none when the view cannot be inverted.
     std::optional<Point3> windowToWorld(double windowX, double windowY) const;
 
+    // The viewport spans the screen size in window pixels; the view size is recorded, and the
+    // world is the one every full-screen layer shows (setDefaultWorldSize, fixed at start-up).
+    // A layer starts at the application's sizes; a side of 0 changes nothing.
+    static void setDefaultWorldSize(double width, double height);
+    void setScreenSize(int width, int height);
+    int getScreenWidth() const { return screenWidth_; }
+    int getScreenHeight() const { return screenHeight_; }
+    void setViewSize(int width, int height);
+    int getViewWidth() const { return viewWidth_; }
+    int getViewHeight() const { return viewHeight_; }
+    void setOffset(double x, double y);
+    // Screen width over view width.
+    double getViewScale() const;
+
     // Leaves its scene, empties the draw list and disposes its router.
     void dispose() override;
 
@@ -60,6 +74,8 @@ class Layer : public DisplayObject {
     void removeObject(const DisplayObject& object);
 
     std::vector<std::shared_ptr<DisplayObject>> objects_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    int viewWidth_ = 0, viewHeight_ = 0;
     std::weak_ptr<Scene> scene_;
     std::shared_ptr<TouchProcessor> touchProcessor_;
     int touchCount_ = 0;

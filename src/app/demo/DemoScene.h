@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// Two small scenes of the game atlas's pieces and bombs, each fading into the other when
+// clicked: what the program shows until the real screens exist.
+namespace app {
+
+inline constexpr std::string_view DEMO_SCENE = "demo/monsters";
+inline constexpr std::string_view DEMO_BOMBS_SCENE = "demo/bombs";
+
+// Registers both handlers with the scene factory.
+void registerDemoScenes();
+
+}  // namespace app

@@ -1,0 +1,100 @@
+#include "app/harness/HarnessScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using Kind = HarnessCommand::Kind;
+
+enum class Arguments { None, Seconds, Count, Point, Word };
+
+struct Grammar {
+    Kind kind;
+    Arguments arguments;
+};
+
+const std::map<std::string, Grammar, std::less<>>& grammar() {
+    static const std::map<std::string, Grammar, std::less<>> table = {
+        {"wait", {Kind::Wait, Arguments::Seconds}},     {"frames", {Kind::Frames, Arguments::Count}},
+        {"tap", {Kind::Tap, Arguments::Point}},         {"down", {Kind::Down, Arguments::Point}},
+        {"move", {Kind::Move, Arguments::Point}},       {"up", {Kind::Up, Arguments::Point}},
+        {"doubletap", {Kind::DoubleTap, Arguments::Point}}, {"key", {Kind::Key, Arguments::Word}},
+        {"back", {Kind::Back, Arguments::None}},        {"background", {Kind::Background, Arguments::None}},
+        {"foreground", {Kind::Foreground, Arguments::None}}, {"quit", {Kind::Quit, Arguments::None}},
+        {"dump", {Kind::Dump, Arguments::None}},        {"board", {Kind::Board, Arguments::None}},
+        {"log", {Kind::Log, Arguments::None}},          {"shot", {Kind::Shot, Arguments::Word}},
+    };
+    return table;
+}
+
+bool number(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Whole frames at 1/60 s; a time between frames counts as the next whole frame.
+int framesOf(double seconds) { return static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)); }
+
+}  // namespace
+
+HarnessScript readHarnessScript(std::istream& in) {
+    HarnessScript script;
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> parts;
+        for (std::string w; words >> w;) parts.push_back(w);
+        if (parts.empty()) continue;
+        const auto fail = [&](const std::string& why) {
+            script.error = "line " + std::to_string(lineNumber) + ": " + why;
+            return script;
+        };
+        const auto found = grammar().find(parts[0]);
+        if (found == grammar().end()) {
+            return fail("unknown command \"" + parts[0] + "\"");
+        }
+        HarnessCommand command;
+        command.kind = found->second.kind;
+        command.line = lineNumber;
+        const std::size_t given = parts.size() - 1;
+        double a = 0, b = 0;
+        switch (found->second.arguments) {
+            case Arguments::None:
+                if (given != 0) return fail(parts[0] + " takes no argument");
+                break;
+            case Arguments::Seconds:
+                if (given != 1 || !number(parts[1], a) || a < 0 || a > 3600)
+                    return fail(parts[0] + " wants seconds from 0 to 3600");
+                command.frames = framesOf(a);
+                break;
+            case Arguments::Count:
+                if (given != 1 || !number(parts[1], a) || a < 0 || a > 216000 || a != std::floor(a))
+                    return fail(parts[0] + " wants a whole number of frames from 0 to 216000");
+                command.frames = static_cast<int>(a);
+                break;
+            case Arguments::Point:
+                if (given != 2 || !number(parts[1], a) || !number(parts[2], b) || a < 0 || b < 0 || a > 100000 ||
+                    b > 100000)
+                    return fail(parts[0] + " wants window pixels X Y");
+                command.x = a;
+                command.y = b;
+                break;
+            case Arguments::Word:
+                if (given != 1) return fail(parts[0] + " wants one word");
+                command.text = parts[1];
+                break;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// The harness's script: one command a line, `#` to the end of a line is a comment.
+namespace app {
+
+struct HarnessCommand {
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, Key, Back, Background, Foreground, Quit, Dump, Board, Log, Shot };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    int frames = 0;
+    double x = 0, y = 0;
+    // The key's name or the screenshot's file.
+    std::string text;
+};
+
+struct HarnessScript {
+    std::vector<HarnessCommand> commands;
+    // The first fault, naming its line; empty when the whole script reads.
+    std::string error;
+};
+
+HarnessScript readHarnessScript(std::istream& in);
+
+}  // namespace app

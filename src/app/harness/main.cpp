@@ -1,0 +1,246 @@
+// lines-harness: runs the program headless on the manual 1/60 s clock and drives it from a
+// script, printing what the script asks to see.
+//
+//   lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] SCRIPT|-
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/demo/Startup.h"
+#include "app/harness/HarnessDump.h"
+#include "app/harness/HarnessScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/SystemClock.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "game/LinesConstants.h"
+#include "game/LinesEngine.h"
+#include "sv/core/Application.h"
+#include "sv/manager/InputManager.h"
+
+namespace {
+
+struct Options {
+    engine::DeviceFacts device{1024, 768, "Desktop", ""};
+    std::string docs;
+    std::optional<std::uint32_t> seed;
+    std::string script;
+    std::string error;
+};
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        h = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--device" && hasValue) {
+            if (!parseSize(argv[++i], o.device.screenWidth, o.device.screenHeight)) o.error = "bad --device";
+        } else if (a == "--brand" && hasValue) {
+            o.device.brand = argv[++i];
+        } else if (a == "--maker" && hasValue) {
+            o.device.manufacturer = argv[++i];
+        } else if (a == "--docs" && hasValue) {
+            o.docs = argv[++i];
+        } else if (a == "--seed" && hasValue) {
+            char* end = nullptr;
+            const unsigned long long v = std::strtoull(argv[++i], &end, 10);
+            if (*end != '\0' || v > 0xffffffffULL) o.error = "bad --seed";
+            o.seed = static_cast<std::uint32_t>(v);
+        } else if (o.script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
+            o.script = a;
+        } else {
+            o.error = "unknown option " + a;
+        }
+    }
+    if (o.error.empty() && o.script.empty()) o.error = "no script";
+    return o;
+}
+
+// Drives the started program: frames on the manual clock, input as the platform gives it.
+class Driver {
+  public:
+    explicit Driver(std::shared_ptr<engine::ManualSystemClock> clock) : clock_(std::move(clock)) {}
+
+    void frames(int n) {
+        auto& application = *sv::Application::instance();
+        for (int i = 0; i < n; ++i) {
+            application.run(1);
+            ++frame_;
+            // Whole clock seconds follow the frames, so double taps count as they would live.
+            clock_->set(static_cast<std::int64_t>(frame_ / 60));
+        }
+    }
+
+    void pointer(engine::InputEvent::Type type, double x, double y) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::PointerMove;
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        sv::InputManager::instance()->onPlatformInput(e);
+        if (type == engine::InputEvent::Type::PointerMove) return;
+        e.type = type;
+        e.idx = sv::InputManager::MOUSE_TOUCH;
+        e.tapCount = 1;
+        e.fromMouse = true;
+        sv::InputManager::instance()->onPlatformInput(e);
+    }
+
+    void tap(double x, double y) {
+        pointer(engine::InputEvent::Type::TouchDown, x, y);
+        pointer(engine::InputEvent::Type::TouchUp, x, y);
+    }
+
+  private:
+    std::shared_ptr<engine::ManualSystemClock> clock_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+
+    const Options options = parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::cerr << "lines-harness: " << options.error << "\n"
+                  << "usage: lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] "
+                     "SCRIPT|-\n";
+        return 2;
+    }
+    app::HarnessScript script;
+    if (options.script == "-") {
+        script = app::readHarnessScript(std::cin);
+    } else {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::cerr << "lines-harness: cannot read " << options.script << "\n";
+            return 2;
+        }
+        script = app::readHarnessScript(in);
+    }
+    if (!script.error.empty()) {
+        std::cerr << "lines-harness: " << options.script << ": " << script.error << "\n";
+        return 2;
+    }
+
+    std::filesystem::path docs = options.docs;
+    bool ownDocs = false;
+    if (docs.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lines-harness-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "lines-harness: cannot make a documents folder\n";
+            return 1;
+        }
+        docs = pattern;
+        ownDocs = true;
+    }
+
+    std::vector<std::string> logLines;
+    engine::setLogSink([&](std::string_view line) { logLines.emplace_back(line); });
+    auto clock = std::make_shared<engine::ManualSystemClock>(0);
+    engine::setSystemClock(clock);
+
+    app::StartupOptions startup;
+    startup.device = options.device;
+    startup.documentsFolder = docs.string();
+    startup.rulesSeed = options.seed;
+    if (const std::string error = app::startProgram(startup); !error.empty()) {
+        std::cerr << "lines-harness: " << error << "\n";
+        return 1;
+    }
+
+    Driver driver(clock);
+    std::size_t logShown = 0;
+    int status = 0;
+    using Kind = app::HarnessCommand::Kind;
+    for (const auto& c : script.commands) {
+        bool stop = false;
+        switch (c.kind) {
+            case Kind::Wait:
+            case Kind::Frames: driver.frames(c.frames); break;
+            case Kind::Tap: driver.tap(c.x, c.y); break;
+            case Kind::Down: driver.pointer(engine::InputEvent::Type::TouchDown, c.x, c.y); break;
+            case Kind::Move: driver.pointer(engine::InputEvent::Type::PointerMove, c.x, c.y); break;
+            case Kind::Up: driver.pointer(engine::InputEvent::Type::TouchUp, c.x, c.y); break;
+            case Kind::DoubleTap:
+                driver.tap(c.x, c.y);
+                driver.tap(c.x, c.y);
+                break;
+            case Kind::Key: {
+                const SDL_Keycode key = SDL_GetKeyFromName(c.text.c_str());
+                if (key == SDLK_UNKNOWN) {
+                    std::cerr << "lines-harness: " << options.script << ": line " << c.line << ": unknown key \""
+                              << c.text << "\"\n";
+                    status = 2;
+                    stop = true;
+                    break;
+                }
+                sv::InputManager::instance()->onKeyboard(key, true);
+                sv::InputManager::instance()->onKeyboard(key, false);
+                break;
+            }
+            // The desktop has no back key and no life cycle: nothing in the program takes them yet.
+            case Kind::Back: std::cout << "back: not handled\n"; break;
+            case Kind::Background: std::cout << "background: nothing listens\n"; break;
+            case Kind::Foreground: std::cout << "foreground: nothing listens\n"; break;
+            case Kind::Quit: stop = true; break;
+            case Kind::Dump: std::cout << app::dumpScreen(); break;
+            case Kind::Board:
+                if (game::linesEngine().state() == game::LINES_STATE_INIT) {
+                    std::cout << "board: no game is running\n";
+                } else {
+                    std::cout << game::linesEngine().dumpState();
+                }
+                break;
+            case Kind::Log:
+                for (; logShown < logLines.size(); ++logShown) std::cout << "log: " << logLines[logShown] << "\n";
+                break;
+            case Kind::Shot: {
+                engine::Window* window = sv::Application::instance()->window();
+                window->render();
+                if (const std::string error = window->saveScreenshot(c.text); !error.empty()) {
+                    std::cerr << "lines-harness: " << options.script << ": line " << c.line << ": " << error << "\n";
+                    status = 1;
+                    stop = true;
+                    break;
+                }
+                std::cout << "shot " << c.text << "\n";
+                break;
+            }
+        }
+        if (stop) break;
+    }
+    std::cout.flush();
+    sv::Application::instance()->close();
+    engine::setLogSink({});
+    if (ownDocs) {
+        std::error_code ignored;
+        std::filesystem::remove_all(docs, ignored);
+    }
+    return status;
+}
