@@ -33,6 +33,7 @@ class SceneFixture : public ::testing::Test {
             if (fixture_.onStart) fixture_.onStart(*this);
         }
         void onResume() override { note("onResume"); }
+        void onEnterFrame() override { ++fixture_.enterFrames[name_]; }
         void onPause() override { note("onPause"); }
         void onStop() override { note("onStop"); }
         void onDestroy() override { note("onDestroy"); }
@@ -110,6 +111,7 @@ class SceneFixture : public ::testing::Test {
     std::vector<std::string> log;
     std::vector<std::string> logLines;
     std::map<std::string, int> made;
+    std::map<std::string, int> enterFrames;
     std::function<void(RecordingHandler&, sv::SceneParams&)> onCreate;
     std::function<void(RecordingHandler&)> onStart;
 

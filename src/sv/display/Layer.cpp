@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sv/core/Application.h"
+#include "sv/display/Scene.h"
 
 namespace sv {
 
@@ -113,7 +114,12 @@ void Layer::dispose() {
 }
 
 const PropertyTable& Layer::classProperties() {
-    static const PropertyTable table = DisplayObject::classProperties();
+    using A = const Arguments&;
+    static const PropertyTable table = [] {
+        PropertyTable t = DisplayObject::classProperties();
+        t.setter<Layer>("setScene", [](Layer& l, A a) { l.setScene(a[0].object<Scene>()); });
+        return t;
+    }();
     return table;
 }
 

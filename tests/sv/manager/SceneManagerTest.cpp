@@ -86,13 +86,13 @@ TEST_F(SceneManagerTest, ChangesCallTheHooksInTheirOrderAtTheirTransitionTimes) 
     }
 }
 
-TEST_F(SceneManagerTest, ChangesDuringATransitionAreRefusedWithTheWarningAndInputReachesNoScene) {
+TEST_F(SceneManagerTest, ChangesDuringATransitionAreRefusedWithTheWarningAndInputAndFramesReachNoScene) {
     manager->openScene("A");
-    const auto layer = sv::Layer::create();
-    layer->setScene(manager->getCurrentScene());
+    const auto layer = sv::Layer::create({{"scene", manager->getCurrentScene()}, {"touchEnabled", true}});
     int layerTouches = 0;
     layer->addEventListener(sv::Event::TOUCH_DOWN, [&](sv::Event&) { ++layerTouches; });
-    layer->setTouchEnabled(true);
+    stepFrames(3);
+    EXPECT_EQ(enterFrames["A"], 3);
 
     ASSERT_NE(manager->openNextScene("B", with("fade")), nullptr);
     stepFrames(10);
@@ -108,6 +108,8 @@ TEST_F(SceneManagerTest, ChangesDuringATransitionAreRefusedWithTheWarningAndInpu
     EXPECT_EQ(log, Log{});
     EXPECT_EQ(layerTouches, 0);
     EXPECT_EQ(made["C"], 0);
+    EXPECT_EQ(enterFrames["A"], 3);
+    EXPECT_EQ(enterFrames["B"], 0);
 
     // Inside the completion's onStart the transition has not ended yet.
     onStart = [this](RecordingHandler& h) {
@@ -119,6 +121,8 @@ TEST_F(SceneManagerTest, ChangesDuringATransitionAreRefusedWithTheWarningAndInpu
     log.clear();
     touch(sv::Event::TOUCH_DOWN, 2, 512, 384);
     EXPECT_EQ(log, Log{"B.onTouchDown"});
+    stepFrames(2);
+    EXPECT_EQ(enterFrames["B"], 2);
 }
 
 TEST_F(SceneManagerTest, EveryOpeningGetsAFreshHandlerAndAnOpenNameIsNotOpenedAgain) {
