@@ -13,6 +13,8 @@
 #include "sv/display/Animation.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Layer.h"
+#include "sv/display/Sprite.h"
+#include "engine/platform/Texture.h"
 
 namespace {
 
@@ -134,6 +136,27 @@ TEST_F(UtilsTest, SafeDestroyReleasesWhatIsThereAndIgnoresWhatIsNot) {
     kit::safeDestroy(bare);
     EXPECT_EQ(layer->platformLayer().propCount(), 0u);
     kit::safeDestroy(std::make_shared<engine::Prop>());
+}
+
+TEST_F(UtilsTest, BackgroundsCoverTheWholeWorldCroppedOnOneSide) {
+    struct Case {
+        const char* brand;
+        int w, h;
+        double factor;
+    };
+    // A 1024 x 768 image: a 1280 x 720 world is wider, so its width decides.
+    const std::vector<Case> cases = {{"Android", 1920, 1080, 1.25}, {"iOS", 1024, 768, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.brand);
+        device(c.brand, c.w, c.h);
+        sv::Sprite::setDefaultScale(1, 1);
+        const auto image = sv::Sprite::create();
+        image->setTexture(engine::Texture::fromStraightPixels(2, 2, std::vector<std::uint8_t>(16, 255)));
+        image->setSize(1024, 768);
+        kit::scaleBackgroundToViewSize(*image);
+        EXPECT_NEAR(image->getScl().x, c.factor, 1e-6);
+        EXPECT_NEAR(image->getScl().y, c.factor, 1e-6);
+    }
 }
 
 TEST_F(UtilsTest, RoundSendsHalvesUp) {
