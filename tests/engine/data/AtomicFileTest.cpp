@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -31,6 +32,9 @@ struct FailedStep {
     const char* reported;
     bool oldFileKept;  // false: the rename had happened, the new text is in place
 };
+
+// Keeps ctest's listing readable: the case prints as the message it expects.
+void PrintTo(const FailedStep& c, std::ostream* os) { *os << "fails with \"" << c.reported << "\""; }
 
 class AtomicFileFailure : public ::testing::TestWithParam<FailedStep> {};
 

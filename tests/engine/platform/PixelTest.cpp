@@ -244,7 +244,9 @@ TEST_F(PixelTest, RunLoopStepsOncePerFrameAndReleasesAtFrameEnd) {
             dropped = gone;
             releaseAtFrameEnd(gone);
         }
-        if (frame == 3) EXPECT_TRUE(dropped.expired()) << "destroyed at the end of frame 2";
+        if (frame == 3) {
+            EXPECT_TRUE(dropped.expired()) << "destroyed at the end of frame 2";
+        }
     });
     EXPECT_EQ(loop.run(), 3);
     EXPECT_EQ(steps, 3);
