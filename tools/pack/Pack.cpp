@@ -63,7 +63,9 @@ bool writeText(const std::string& path, const std::string& text) {
 
 bool makeScale(const std::vector<Placed>& placed, const std::string& baseDir, const std::string& stem,
                int scale, std::string& error) {
-    std::string suffix = "@" + std::to_string(2 * scale) + "x";
+    std::string suffix = std::to_string(2 * scale);  // appended, since gcc 12 warns falsely on "@" + string
+    suffix.insert(suffix.begin(), '@');
+    suffix += 'x';
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> sheet(
         art::newSurface(kSheetWidth * scale, kSheetHeight * scale), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(sheet.get()), cairo_destroy);
