@@ -245,6 +245,30 @@ TEST_F(SceneManagerTest, AClickThatClosesItsOwnSceneEndsEveryDispatchSafely) {
     EXPECT_TRUE(weakDialog.expired() || weakDialog.lock()->getChildren().empty());
 }
 
+TEST_F(SceneManagerTest, OrderingAndClosingABuriedSceneKeepTheStackInStep) {
+    manager->openScene("A");
+    manager->openScene("B");
+    manager->openScene("C");
+    const auto names = [this] {
+        std::string all;
+        for (const auto& s : manager->getScenes()) all += s->getName();
+        return all + ">" + manager->getCurrentScene()->getName();
+    };
+    log.clear();
+    manager->orderToFront("A");
+    EXPECT_EQ(names(), "BCA>A");
+    manager->orderToBack("C");
+    EXPECT_EQ(names(), "CBA>A");
+    EXPECT_EQ(log, Log{});
+
+    // A scene below the current one closes without touching the current one's place.
+    auto params = std::make_shared<sv::SceneParams>();
+    params->closingScene = std::string("B");
+    EXPECT_EQ(manager->closeScene(params), manager->findSceneByName("A"));
+    EXPECT_EQ(names(), "CA>A");
+    EXPECT_EQ(log, (Log{"B.onStop", "B.onVisible(false)", "B.onDestroy", "A.onResume"}));
+}
+
 TEST_F(SceneManagerTest, FactoryAndManagerRefuseWhatCannotBeMade) {
     sv::SceneParams params;
     sv::SceneFactory factory;
