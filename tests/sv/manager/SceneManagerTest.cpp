@@ -113,7 +113,9 @@ TEST_F(SceneManagerTest, ChangesDuringATransitionAreRefusedWithTheWarningAndInpu
 
     // Inside the completion's onStart the transition has not ended yet.
     onStart = [this](RecordingHandler& h) {
-        if (h.name() == "B") EXPECT_EQ(manager->openScene("C"), nullptr);
+        if (h.name() == "B") {
+            EXPECT_EQ(manager->openScene("C"), nullptr);
+        }
     };
     framesUntilIdle();
     EXPECT_EQ(logLines.size(), 3u);
