@@ -34,10 +34,10 @@ class Group : public DisplayObject {
     std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
 
     // False when the child is in the list already.
-    bool addChild(const std::shared_ptr<DisplayObject>& child);
+    virtual bool addChild(const std::shared_ptr<DisplayObject>& child);
     void addChildren(const std::vector<std::shared_ptr<DisplayObject>>& children);
     // False when it is not a child.
-    bool removeChild(const std::shared_ptr<DisplayObject>& child);
+    virtual bool removeChild(const std::shared_ptr<DisplayObject>& child);
     void removeChildAt(int i);
     void removeChildren();
     void setChildren(const std::vector<std::shared_ptr<DisplayObject>>& children);

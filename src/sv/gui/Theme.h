@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "sv/util/PropertyUtil.h"
+
+namespace sv {
+
+// Style name to value (colours and paddings are lists of numbers).
+using StyleTable = std::map<std::string, Value, std::less<>>;
+// State name to its styles: a component's theme or its own styles.
+using ThemeStyles = std::map<std::string, StyleTable, std::less<>>;
+// Component theme name to its theme.
+using ThemeSet = std::map<std::string, ThemeStyles, std::less<>>;
+
+namespace Theme {
+
+// The theme set the program starts with; only the skinned widgets find entries in it.
+const ThemeSet& defaultTheme();
+
+}  // namespace Theme
+}  // namespace sv

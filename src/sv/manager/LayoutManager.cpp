@@ -1,0 +1,96 @@
+#include "sv/manager/LayoutManager.h"
+
+#include "sv/gui/Component.h"
+#include "sv/util/Executors.h"
+
+namespace sv::LayoutManager {
+namespace {
+
+// A queued component: its identity and a weak reach to it.
+struct Entry {
+    const Component* key = nullptr;
+    std::weak_ptr<Component> ref;
+    bool operator==(const Entry& o) const { return key == o.key; }
+};
+
+int compareEntries(const Entry& a, const Entry& b) { return compareNestLevel(*a.key, *b.key); }
+
+struct State {
+    PriorityQueue<Entry> displayQueue{compareEntries};
+    PriorityQueue<Entry> layoutQueue{compareEntries};
+    bool displayFlag = false;
+    bool layoutFlag = false;
+    std::shared_ptr<engine::Action> task;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The pass runs as an endless task on the running tree; it is started again when the tree
+// that ran it was cleared.
+void ensureTask() {
+    State& s = state();
+    if (s.task && s.task->isBusy()) return;
+    s.task = Executors::callLoop([] {
+        validate();
+        return false;
+    });
+}
+
+Entry entryOf(Component& component) { return {&component, component.sharedFromThis<Component>()}; }
+
+void drain(PriorityQueue<Entry>& queue, void (Component::*validateOne)(bool)) {
+    while (const auto entry = queue.poll()) {
+        if (const auto component = entry->ref.lock()) ((*component).*validateOne)(false);
+    }
+}
+
+std::shared_ptr<Component> at(const PriorityQueue<Entry>& queue, std::size_t i) {
+    const auto entry = queue.get(i);
+    return entry ? entry->ref.lock() : nullptr;
+}
+
+}  // namespace
+
+void invalidateDisplay(Component& component) {
+    State& s = state();
+    s.displayQueue.push(entryOf(component));
+    s.displayFlag = true;
+    ensureTask();
+}
+
+void invalidateLayout(Component& component) {
+    State& s = state();
+    s.layoutQueue.push(entryOf(component));
+    s.layoutFlag = true;
+    ensureTask();
+}
+
+void forget(const Component& component) {
+    State& s = state();
+    s.displayQueue.remove({&component, {}});
+    s.layoutQueue.remove({&component, {}});
+}
+
+void validate() {
+    State& s = state();
+    if (s.displayFlag) {
+        drain(s.displayQueue, &Component::validateDisplay);
+        s.displayFlag = false;
+    }
+    if (s.layoutFlag) {
+        drain(s.layoutQueue, &Component::validateLayout);
+        s.layoutFlag = false;
+    }
+}
+
+std::size_t displayQueueSize() { return state().displayQueue.size(); }
+std::size_t layoutQueueSize() { return state().layoutQueue.size(); }
+std::shared_ptr<Component> displayQueueAt(std::size_t i) { return at(state().displayQueue, i); }
+std::shared_ptr<Component> layoutQueueAt(std::size_t i) { return at(state().layoutQueue, i); }
+
+int compareNestLevel(const Component& a, const Component& b) { return b.getNestLevel() - a.getNestLevel(); }
+
+}  // namespace sv::LayoutManager
