@@ -167,7 +167,10 @@ void Component::setFocus(bool value) {
     getFocusManager().setFocus(value ? sharedFromThis<Component>() : nullptr);
 }
 
-bool Component::isFocus() const { return getFocusManager().getFocus().get() == this; }
+bool Component::isFocus() const {
+    const auto manager = FocusManager::current();
+    return manager && manager->getFocus().get() == this;
+}
 
 FocusManager& Component::getFocusManager() { return FocusManager::instance(); }
 
@@ -241,7 +244,7 @@ void Component::setEventListener(std::string_view eventName, EventCallback func)
 
 void Component::dispose() {
     LayoutManager::forget(*this);
-    if (isFocus()) getFocusManager().setFocus(nullptr);
+    if (isFocus()) FocusManager::current()->setFocus(nullptr);
     Group::dispose();
 }
 

@@ -13,6 +13,8 @@ class Component;
 class FocusManager : public EventDispatcher {
   public:
     static FocusManager& instance();
+    // The same; null once the program's statics are being destroyed.
+    static std::shared_ptr<FocusManager> current();
 
     std::shared_ptr<Component> getFocus() const { return focus_.lock(); }
     // Null clears the focus.

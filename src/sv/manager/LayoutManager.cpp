@@ -15,7 +15,12 @@ struct Entry {
 
 int compareEntries(const Entry& a, const Entry& b) { return compareNestLevel(*a.key, *b.key); }
 
+// Set once the queues are destroyed at exit: components that outlive them (held by other
+// statics) then have nothing left to leave.
+bool stateGone = false;
+
 struct State {
+    ~State() { stateGone = true; }
     PriorityQueue<Entry> displayQueue{compareEntries};
     PriorityQueue<Entry> layoutQueue{compareEntries};
     bool displayFlag = false;
@@ -23,15 +28,15 @@ struct State {
     std::shared_ptr<engine::Action> task;
 };
 
-State& state() {
+State* state() {
+    if (stateGone) return nullptr;
     static State s;
-    return s;
+    return &s;
 }
 
 // The pass runs as an endless task on the running tree; it is started again when the tree
 // that ran it was cleared.
-void ensureTask() {
-    State& s = state();
+void ensureTask(State& s) {
     if (s.task && s.task->isBusy()) return;
     s.task = Executors::callLoop([] {
         validate();
@@ -55,27 +60,32 @@ std::shared_ptr<Component> at(const PriorityQueue<Entry>& queue, std::size_t i) 
 }  // namespace
 
 void invalidateDisplay(Component& component) {
-    State& s = state();
-    s.displayQueue.push(entryOf(component));
-    s.displayFlag = true;
-    ensureTask();
+    State* s = state();
+    if (!s) return;
+    s->displayQueue.push(entryOf(component));
+    s->displayFlag = true;
+    ensureTask(*s);
 }
 
 void invalidateLayout(Component& component) {
-    State& s = state();
-    s.layoutQueue.push(entryOf(component));
-    s.layoutFlag = true;
-    ensureTask();
+    State* s = state();
+    if (!s) return;
+    s->layoutQueue.push(entryOf(component));
+    s->layoutFlag = true;
+    ensureTask(*s);
 }
 
 void forget(const Component& component) {
-    State& s = state();
-    s.displayQueue.remove({&component, {}});
-    s.layoutQueue.remove({&component, {}});
+    State* s = state();
+    if (!s) return;
+    s->displayQueue.remove({&component, {}});
+    s->layoutQueue.remove({&component, {}});
 }
 
 void validate() {
-    State& s = state();
+    State* current = state();
+    if (!current) return;
+    State& s = *current;
     if (s.displayFlag) {
         drain(s.displayQueue, &Component::validateDisplay);
         s.displayFlag = false;
@@ -86,10 +96,10 @@ void validate() {
     }
 }
 
-std::size_t displayQueueSize() { return state().displayQueue.size(); }
-std::size_t layoutQueueSize() { return state().layoutQueue.size(); }
-std::shared_ptr<Component> displayQueueAt(std::size_t i) { return at(state().displayQueue, i); }
-std::shared_ptr<Component> layoutQueueAt(std::size_t i) { return at(state().layoutQueue, i); }
+std::size_t displayQueueSize() { return state() ? state()->displayQueue.size() : 0; }
+std::size_t layoutQueueSize() { return state() ? state()->layoutQueue.size() : 0; }
+std::shared_ptr<Component> displayQueueAt(std::size_t i) { return state() ? at(state()->displayQueue, i) : nullptr; }
+std::shared_ptr<Component> layoutQueueAt(std::size_t i) { return state() ? at(state()->layoutQueue, i) : nullptr; }
 
 int compareNestLevel(const Component& a, const Component& b) { return b.getNestLevel() - a.getNestLevel(); }
 

@@ -83,6 +83,7 @@ TEST_F(ListTouchTest, TapClicksDragScrollsWithoutClickingAndATapOnAGlideOnlyStop
     EXPECT_TRUE(scroller->isScrolling());
 
     stepFrames(2);
+    EXPECT_NEAR(scroller->getLoc().y, -20 - 20 - 18, 1e-4);  // gliding on
     at("touchDown", 0, 0);
     EXPECT_FALSE(scroller->isScrolling());
     for (const auto& b : buttons) EXPECT_FALSE(b->isButtonDown());
