@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/demo/DemoListScene.h"
 #include "kit/Datablocks.h"
 #include "kit/TexturePacker.h"
 #include "kit/Utils.h"
@@ -73,7 +74,7 @@ class MonstersHandler final : public DemoHandler {
 
 class BombsHandler final : public DemoHandler {
   public:
-    BombsHandler() : DemoHandler(DEMO_SCENE) {}
+    BombsHandler() : DemoHandler(DEMO_LIST_SCENE) {}
 
   private:
     void build(const std::shared_ptr<sv::Layer>& layer) override {
@@ -91,6 +92,7 @@ class BombsHandler final : public DemoHandler {
 void registerDemoScenes() {
     sv::SceneFactory::registerHandler(std::string(DEMO_SCENE), [] { return std::make_shared<MonstersHandler>(); });
     sv::SceneFactory::registerHandler(std::string(DEMO_BOMBS_SCENE), [] { return std::make_shared<BombsHandler>(); });
+    registerDemoListScene();
 }
 
 }  // namespace app
