@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// Two small scenes of the game atlas's pieces and bombs, each fading into the other when
-// clicked: what the program shows until the real screens exist.
+// Two small scenes of the game atlas's pieces and bombs, fading into the next one when clicked
+// (the bombs into the list of DemoListScene, whose button leads back to the pieces): what the
+// program shows until the real screens exist.
 namespace app {
 
 inline constexpr std::string_view DEMO_SCENE = "demo/monsters";
