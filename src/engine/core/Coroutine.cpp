@@ -32,13 +32,26 @@ void Coroutine::onStart() {
 
 bool Coroutine::advance(double /*seconds*/) {
     if (!frame_ || frame_.done()) return true;
+    if (wokenFrame_ == ActionTree::currentFrame()) return false;
     Task::promise_type& promise = frame_.promise();
     if (promise.waiting) {
         std::shared_ptr<Action> awaited = promise.awaited.lock();
         if (awaited && (awaited->isBusy() || awaited->endFrame() == ActionTree::currentFrame())) return false;
-        promise.waiting = false;
-        promise.awaited.reset();
     }
+    return resumeBody();
+}
+
+void Coroutine::wake() {
+    if (!isBusy() || isPaused() || resuming_ || !frame_ || frame_.done()) return;
+    std::shared_ptr<Action> self = shared_from_this();  // the body may stop and drop its own action
+    wokenFrame_ = ActionTree::currentFrame();
+    if (resumeBody()) markWorkDone();
+}
+
+bool Coroutine::resumeBody() {
+    Task::promise_type& promise = frame_.promise();
+    promise.waiting = false;
+    promise.awaited.reset();
     resuming_ = true;
     frame_.resume();
     resuming_ = false;

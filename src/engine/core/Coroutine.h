@@ -3,6 +3,7 @@
 #include "engine/core/Action.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -77,15 +78,23 @@ public:
     explicit Coroutine(Body body) : body_(std::move(body)) {}
     ~Coroutine() override;
 
+    // Runs the body on at once, whatever it awaits: the callback that ends what a body waits
+    // for wakes it, so the body goes on in that same frame instead of the next one. A body
+    // woken during a frame is not stepped again in that frame. Nothing while the body is
+    // running, or the coroutine is paused or not busy.
+    void wake();
+
 protected:
     void onStart() override;
     bool advance(double seconds) override;
 
 private:
     void dropFrame();
+    bool resumeBody();
 
     Body body_;
     Task::Handle frame_{};
+    std::uint64_t wokenFrame_ = 0;
     bool resuming_ = false;
 };
 

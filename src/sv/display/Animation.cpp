@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/ActionGroup.h"
+#include "engine/core/ActionTree.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Tween.h"
 
@@ -39,11 +40,13 @@ double nearestTurn(double requested, double current) {
 }  // namespace
 
 // One command of the list: its turn in a run (play, then polled until it is no longer busy)
-// and what stop, pause and resume do to it.
+// and what stop, pause and resume do to it. A command that ends during a frame wakes the run's
+// task, so the next command starts in that frame and not at the next poll.
 class Animation::Command {
   public:
     virtual ~Command() = default;
-    virtual void play(Animation& animation, AnimationContext& context, engine::Action& task) = 0;
+    virtual void play(Animation& animation, AnimationContext& context,
+                      const std::shared_ptr<engine::Coroutine>& task) = 0;
     virtual bool busy(Animation& /*animation*/, AnimationContext& /*context*/) { return false; }
     virtual void stop() {}
     virtual void pause() {}
@@ -56,10 +59,23 @@ namespace {
 
 using Command = Animation::Command;
 
+std::function<void()> waking(const std::shared_ptr<engine::Coroutine>& task) {
+    return [weak = std::weak_ptr<engine::Coroutine>(task)] {
+        if (const auto t = weak.lock()) t->wake();
+    };
+}
+
+// Runs the action under the task, which goes on in the frame of the action's last update.
+engine::ScopedConnection startUnder(engine::Action& action, const std::shared_ptr<engine::Coroutine>& task) {
+    engine::ScopedConnection ended = action.onEnd(waking(task));
+    action.start(*task);
+    return ended;
+}
+
 class InstantCommand final : public Command {
   public:
     explicit InstantCommand(std::function<void(Animation&)> f) : f_(std::move(f)) {}
-    void play(Animation& animation, AnimationContext&, engine::Action&) override {
+    void play(Animation& animation, AnimationContext&, const std::shared_ptr<engine::Coroutine>&) override {
         if (f_) f_(animation);
     }
     void release() override { f_ = nullptr; }
@@ -75,13 +91,13 @@ class ActionCommand final : public Command {
     ActionCommand(std::shared_ptr<engine::Action> a, std::function<void()> onBegin)
         : action_(std::move(a)), onBegin_(std::move(onBegin)) {}
 
-    void play(Animation&, AnimationContext&, engine::Action& task) override {
+    void play(Animation&, AnimationContext&, const std::shared_ptr<engine::Coroutine>& task) override {
         if (!action_) return;
         if (const auto* group = dynamic_cast<const engine::ActionGroup*>(action_.get());
             group && group->size() == 0)
             return;
         if (onBegin_) onBegin_();
-        action_->start(task);
+        ended_ = startUnder(*action_, task);
     }
     bool busy(Animation&, AnimationContext&) override { return action_ && action_->isBusy(); }
     void stop() override {
@@ -105,10 +121,12 @@ class ActionCommand final : public Command {
   private:
     std::shared_ptr<engine::Action> action_;
     std::function<void()> onBegin_;
+    engine::ScopedConnection ended_;
 };
 
 // Plays child animations at once (parallel) or one after the other (sequence, and the loop,
-// which is a sequence of one played maxCount times or without end).
+// which is a sequence of one played maxCount times or without end). A child's run begins inside
+// the group's turn and its completion wakes the group's run, so nesting costs no frame.
 class GroupCommand final : public Command {
   public:
     enum class Kind { Parallel, Sequence, Loop };
@@ -117,14 +135,18 @@ class GroupCommand final : public Command {
                  int maxCount = 0)
         : kind_(kind), children_(std::move(children)), autoRelease_(autoRelease), maxCount_(maxCount) {}
 
-    void play(Animation& animation, AnimationContext&, engine::Action&) override {
+    void play(Animation& animation, AnimationContext& context,
+              const std::shared_ptr<engine::Coroutine>& task) override {
         completed_ = std::make_shared<int>(0);
+        task_ = task;
+        current_.reset();
         next_ = 0;
         plays_ = 0;
-        if (kind_ == Kind::Parallel) {
-            for (const auto& child : children_) startChild(animation, *child);
-        } else {
-            startNext(animation);
+        if (kind_ != Kind::Parallel) return;
+        // A child's first step may stop or release this run: no child starts after that.
+        for (const auto& child : std::vector(children_)) {
+            if (context.stopped) return;
+            startChild(animation, *child);
         }
     }
 
@@ -135,8 +157,15 @@ class GroupCommand final : public Command {
                 child->setThrottle(animation.getThrottle());
         }
         if (kind_ == Kind::Parallel) return *completed_ < static_cast<int>(children_.size());
-        if (current_ && current_->isRunning()) return true;
-        return startNext(animation);
+        // A child that took no time gives way to the next one in the same frame; a loop plays
+        // at most once a frame, so an endless loop of instant commands cannot hold the frame.
+        for (;;) {
+            if (context.stopped) return false;
+            if (current_ && current_->isRunning()) return true;
+            const bool playedThisFrame = current_ && playedFrame_ == engine::ActionTree::currentFrame();
+            if (kind_ == Kind::Loop && playedThisFrame) return true;
+            if (!startNext(animation)) return false;
+        }
     }
 
     void stop() override {
@@ -164,8 +193,15 @@ class GroupCommand final : public Command {
     void startChild(Animation& animation, Animation& child) {
         if (autoRelease_) child.autoRelease();
         if (child.getThrottle() != animation.getThrottle()) child.setThrottle(animation.getThrottle());
-        auto completed = completed_;
-        child.play([completed](Animation&, AnimationContext&) { ++*completed; });
+        auto run = std::make_shared<AnimationContext>();
+        auto wake = waking(task_.lock());
+        run->onComplete = [completed = completed_, wake](Animation&, AnimationContext&) {
+            ++*completed;
+            wake();
+        };
+        playedFrame_ = engine::ActionTree::currentFrame();
+        child.play(run);
+        if (const auto childTask = run->task.lock()) childTask->wake();
     }
 
     // Starts the next child in line; false when the group is done.
@@ -188,6 +224,8 @@ class GroupCommand final : public Command {
     int maxCount_;
     std::shared_ptr<int> completed_ = std::make_shared<int>(0);
     std::shared_ptr<Animation> current_;
+    std::weak_ptr<engine::Coroutine> task_;
+    std::uint64_t playedFrame_ = 0;
     std::size_t next_ = 0;
     int plays_ = 0;
 };
@@ -239,12 +277,12 @@ class FrameIndexCommand final : public Command {
     FrameIndexCommand(std::shared_ptr<FrameIndexAction> a, bool looping)
         : action_(std::move(a)), looping_(looping) {}
     ~FrameIndexCommand() override { action_->stop(); }
-    void play(Animation&, AnimationContext&, engine::Action& task) override {
+    void play(Animation&, AnimationContext&, const std::shared_ptr<engine::Coroutine>& task) override {
         action_->stop();
         if (looping_) {
             action_->start();
         } else {
-            action_->start(task);
+            ended_ = startUnder(*action_, task);
         }
     }
     bool busy(Animation&, AnimationContext&) override { return !looping_ && action_->isBusy(); }
@@ -260,6 +298,7 @@ class FrameIndexCommand final : public Command {
   private:
     std::shared_ptr<FrameIndexAction> action_;
     bool looping_;
+    engine::ScopedConnection ended_;
 };
 
 // A parallel group of one tween per target, reaching the target through a weak link.
@@ -524,7 +563,7 @@ engine::Task Animation::run(std::shared_ptr<AnimationContext> context) {
             // Not held across a suspension: the task would keep itself alive.
             const auto task = context->task.lock();
             if (!task) co_return;
-            command->play(*this, *context, *task);
+            command->play(*this, *context, task);
         }
         while (command->busy(*this, *context)) {
             co_await engine::nextFrame();

@@ -24,7 +24,7 @@ struct AnimationContext {
     bool paused = false;
     // The command being run, from 1; 0 before the first.
     int currentCommand = 0;
-    std::weak_ptr<engine::Action> task;
+    std::weak_ptr<engine::Coroutine> task;
 };
 
 // Dispatched on an animation at the end of every completed run.
@@ -38,7 +38,9 @@ class AnimationEvent : public Event {
 // The program's timeline: a chainable list of commands over one target or several. Each play
 // runs the list once, in order, as a task of its own that begins at the task's first step, on
 // the running action tree (so setting the tree aside freezes it). Instant commands take no
-// time; timed ones drive actions and wait for them; groups play other animations.
+// time; timed ones drive actions and wait for them; groups play other animations. What ends
+// during a frame hands on to what follows in that frame, so a run lasts the time of its
+// commands, however they nest.
 //
 // Animations are shared objects. The targets are held weakly: a target that is gone is left
 // out. A running animation is kept alive by its run.

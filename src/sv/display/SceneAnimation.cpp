@@ -27,9 +27,6 @@ Animation& showStep(Animation& a) {
     return a.setColor(1, 1, 1, 1).setVisible(true).setLeft(0).setTop(0).setScl(1, 1, 1).setRot(0, 0, 0);
 }
 
-// Transitions nest as little as they can: every nested run starts and is seen ending a frame
-// later, which would stretch the transition beyond its time.
-
 std::shared_ptr<Animation> changeNow(const std::shared_ptr<Scene>& current, const std::shared_ptr<Scene>& next,
                                      SceneParams&) {
     auto hide = over(current);

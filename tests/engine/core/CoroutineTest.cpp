@@ -61,6 +61,46 @@ TEST_F(CoroutineTest, WaitForActionGoesOnTheFrameAfterItEndsOrIsStopped) {
     EXPECT_EQ(log, (std::vector<std::string>{"timer@32", "stopped@41", "done@41"}));
 }
 
+TEST_F(CoroutineTest, AWokenBodyGoesOnInTheSameFrameAndOnlyOnce) {
+    std::shared_ptr<engine::Coroutine> co;
+    const auto wake = [&co] { co->wake(); };
+    auto ahead = std::make_shared<engine::Timer>(0.25);  // stepped before the coroutine
+    ahead->onEnd(wake);
+    ahead->start();
+    co = engine::startCoroutine([&]() -> Task {
+        const auto at = [&](std::string what) { log.push_back(what.append("@").append(std::to_string(frame))); };
+        at("begin");
+        co_await engine::waitFor(ahead);
+        at("ahead");
+        co_await engine::nextFrame();  // woken before its step, the body is not stepped again that frame
+        at("next");
+        auto under = std::make_shared<engine::Timer>(0.25);  // ends in the coroutine's own pass
+        under->onEnd(wake);
+        under->start(*co);
+        co_await engine::waitFor(under);
+        at("under");
+    });
+    stepTo(31);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin@1", "ahead@15", "next@16", "under@31"}));
+    EXPECT_TRUE(co->isDone());  // a body that ends in its own pass ends its action in that frame
+
+    // Neither a paused nor a stopped coroutine runs when woken.
+    int steps = 0;
+    auto looping = engine::startCoroutine([&]() -> Task {
+        for (;;) {
+            ++steps;
+            co_await engine::nextFrame();
+        }
+    });
+    stepTo(32);
+    looping->pause();
+    looping->wake();
+    looping->resume();
+    looping->stop();
+    looping->wake();
+    EXPECT_EQ(steps, 1);
+}
+
 TEST_F(CoroutineTest, SettingTheTreeAsideFreezesACoroutineAndRestoreLetsItGoOn) {
     int count = 0;
     engine::startCoroutine([&]() -> Task {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/ActionTree.h"
@@ -129,6 +131,112 @@ TEST_F(AnimationTest, CommandsRunInOrderAndInstantOnesCostNoFrame) {
     EXPECT_NEAR(t->getLoc().x, 40, 1e-3);
 }
 
+// Moves its target by one unit along x over `sec`, so the target moves in every frame of the move.
+std::shared_ptr<Animation> moving(const std::shared_ptr<DisplayObject>& t, double sec) {
+    auto a = Animation::create(t, sec, kLinear);
+    a->moveLoc(1, 0, 0);
+    return a;
+}
+
+// A run played between frames begins at its first step (frame 1) and then takes exactly the time of
+// its commands: no idle frame between commands, none for entering or leaving a group.
+TEST_F(AnimationTest, RunsTakeTheFramesOfTheirCommandsHoweverTheyNest) {
+    using Build = std::function<std::shared_ptr<Animation>(const std::shared_ptr<DisplayObject>&)>;
+    struct Case {
+        const char* what;
+        Build build;
+        int frames;  // of updates, from frame 2
+        int idle;    // of them with nothing moving (waits)
+    };
+    const auto group = [](bool parallel, std::vector<std::shared_ptr<Animation>> children) {
+        auto a = Animation::create();
+        if (parallel) {
+            a->parallel(std::move(children));
+        } else {
+            a->sequence(std::move(children));
+        }
+        return a;
+    };
+    const Case cases[] = {
+        {"one timed command", [](auto t) { return moving(t, 0.4); }, 24, 0},
+        {"timed commands in a row",
+         [](auto t) {
+             auto a = Animation::create(t, 0.4, kLinear);
+             a->moveLoc(1, 0, 0).setScl(2, 2).callFunc([](Animation&) {}).moveLoc(1, 0, 0);
+             a->moveLoc(1, 0, 0, 0.2);
+             return a;
+         },
+         60, 0},
+        {"a wait, then a move",
+         [](auto t) {
+             auto a = Animation::create(t, 0.5, kLinear);
+             a->wait(0.25).moveLoc(1, 0, 0);
+             return a;
+         },
+         45, 15},
+        {"parallel ends with its longest child",
+         [&](auto t) { return group(true, {moving(t, 0.4), moving(t, 0.8)}); }, 48, 0},
+        {"sequence of children", [&](auto t) { return group(false, {moving(t, 0.4), moving(t, 0.4)}); }, 48,
+         0},
+        {"children of instant commands cost no frame",
+         [&](auto t) {
+             auto instant = [&] {
+                 auto a = Animation::create(t);
+                 a->setScl(1, 1);
+                 return a;
+             };
+             return group(false,
+                          {instant(), moving(t, 0.4), instant(), group(true, {instant()}), moving(t, 0.4)});
+         },
+         48, 0},
+        {"nested groups, then a command of the outer run",
+         [&](auto t) {
+             auto a = Animation::create(t, 0.2, kLinear);
+             a->sequence({group(true, {moving(t, 0.4), moving(t, 0.2)}),
+                          group(false, {moving(t, 0.1), group(false, {moving(t, 0.3)})})})
+                 .moveLoc(1, 0, 0);
+             return a;
+         },
+         60, 0},
+        {"throttle 2 through nested groups",
+         [&](auto t) {
+             auto a = group(false, {moving(t, 0.4), group(true, {moving(t, 0.4)})});
+             a->setThrottle(2);
+             return a;
+         },
+         24, 0},
+        {"loop plays back to back",
+         [](auto t) {
+             auto a = Animation::create();
+             a->loop(3, moving(t, 0.1));
+             return a;
+         },
+         18, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        frame = 0;
+        auto t = target();
+        auto a = c.build(t);
+        int completedAt = -1, eventAt = -1, moved = 0, lastMoved = -1;
+        a->addEventListener(sv::Event::COMPLETE, [&](sv::Event&) { eventAt = frame; });
+        a->play([&](Animation&, AnimationContext&) { completedAt = frame; });
+        while (frame < 2 + c.frames + 5) {
+            const double x = t->getLoc().x;
+            step();
+            if (t->getLoc().x != x) {
+                ++moved;
+                lastMoved = frame;
+            }
+        }
+        EXPECT_EQ(completedAt, 1 + c.frames);
+        EXPECT_EQ(eventAt, completedAt);
+        EXPECT_EQ(lastMoved, completedAt);
+        EXPECT_EQ(moved, c.frames - c.idle);
+    }
+}
+
 TEST_F(AnimationTest, ParallelWaitsForItsLongestChildAndStopEndsItWithoutCompletion) {
     for (bool stopHalfway : {false, true}) {
         SetUp();
@@ -181,6 +289,38 @@ TEST_F(AnimationTest, SequencePlaysEachChildAfterThePreviousAndStopStartsNoLater
     step(200);
     EXPECT_EQ(started[2], -1);
     EXPECT_LT(t->getLoc().x, 20);
+}
+
+TEST_F(AnimationTest, AChildThatStopsOrReleasesItsGroupAtOnceLetsNoLaterChildStart) {
+    for (bool parallel : {true, false}) {
+        for (bool release : {false, true}) {
+            SCOPED_TRACE(std::string(parallel ? "parallel" : "sequence") + (release ? " release" : " stop"));
+            SetUp();
+            auto group = Animation::create();
+            auto first = Animation::create();
+            first->callFunc([&](Animation&) {
+                if (release) {
+                    group->release();
+                } else {
+                    group->stop();
+                }
+            });
+            bool laterStarted = false;
+            auto later = Animation::create();
+            later->callFunc([&](Animation&) { laterStarted = true; });
+            bool done = false;
+            if (parallel) {
+                group->parallel({first, later});
+            } else {
+                group->sequence({first, later});
+            }
+            group->play([&](Animation&, AnimationContext&) { done = true; });
+            step(3);
+            EXPECT_FALSE(laterStarted);
+            EXPECT_FALSE(done);
+            EXPECT_FALSE(group->isRunning());
+        }
+    }
 }
 
 TEST_F(AnimationTest, PauseMidMoveKeepsItsProgressAndTheNextCommandWaits) {
@@ -318,6 +458,17 @@ TEST_F(AnimationTest, LoopPlaysMaxCountTimesOrUntilStopped) {
             EXPECT_EQ(plays, before);
         }
     }
+
+    // A loop of instant commands plays once a frame and never holds the frame.
+    SetUp();
+    int instantPlays = 0;
+    auto instant = Animation::create();
+    instant->callFunc([&](Animation&) { ++instantPlays; });
+    auto endless = Animation::create();
+    endless->loop(0, instant).play();
+    step(10);
+    EXPECT_EQ(instantPlays, 10);
+    endless->stop();
 }
 
 TEST_F(AnimationTest, FrameIndexesStepThroughTheirListOnceOrInALoop) {

@@ -21,13 +21,11 @@ struct ChangeCase {
     Log atEnd;
 };
 
-// A transition's tweens take exactly their time; its end is seen a few frames later, since
-// every nested animation run starts at its first step and is polled for its end: 2 frames per
-// level, and a sequence's second part starts a frame after the first ended.
-constexpr int kPopLatency = 4;
-constexpr int kFadeLatency = 7;
-constexpr int kPopFrames = 24 + kPopLatency;
-constexpr int kFadeFrames = 48 + kFadeLatency;
+// A transition's run begins at its task's first step, the frame after the call, and then takes
+// exactly its time.
+constexpr int kStart = 1;
+constexpr int kPopFrames = kStart + 24;
+constexpr int kFadeFrames = kStart + 48;
 
 class SceneManagerTest : public SceneFixture {};
 
@@ -58,7 +56,7 @@ TEST_F(SceneManagerTest, ChangesCallTheHooksInTheirOrderAtTheirTransitionTimes) 
              p->sec = 1;
              m.openNextScene("B", p);
          },
-         {"A.onPause", "A.onStop", "B.onCreate"}, 120 + kFadeLatency,
+         {"A.onPause", "A.onStop", "B.onCreate"}, kStart + 120,
          {"A.onVisible(true)", "A.onVisible(false)", "B.onVisible(true)", "A.onDestroy", "B.onStart", "B.onResume"}},
     };
     for (const auto& c : cases) {
@@ -210,7 +208,27 @@ TEST_F(SceneManagerTest, PopInStartsAtHalfSizeTransparentAndEndsAtRest) {
 
     sv::SceneAnimation::setDefaultSecond(1);
     manager->closeScene(with("popOut"));
-    EXPECT_EQ(framesUntilIdle(), 60 + kPopLatency);
+    EXPECT_EQ(framesUntilIdle(), kStart + 60);
+}
+
+TEST_F(SceneManagerTest, FadeSwitchesScenesWhenItsFirstHalfEnds) {
+    manager->openScene("A");
+    const auto a = manager->getCurrentScene();
+    const auto b = manager->openNextScene("B", with("fade"));
+    log.clear();
+    stepFrames(kStart + 23);
+    EXPECT_EQ(log, Log{"A.onVisible(true)"});
+    EXPECT_GT(a->getColor().a, 0);
+    stepFrames(1);
+    EXPECT_EQ(log, (Log{"A.onVisible(true)", "A.onVisible(false)", "B.onVisible(true)"}));
+    EXPECT_EQ(a->getColor().a, 0);
+    EXPECT_EQ(b->getColor().a, 0);
+    stepFrames(23);
+    EXPECT_LT(b->getColor().a, 1);
+    EXPECT_TRUE(manager->isTransitioning());
+    stepFrames(1);
+    EXPECT_EQ(b->getColor().a, 1);
+    EXPECT_FALSE(manager->isTransitioning());
 }
 
 // A listener that closes its own scene at once: the scene, its layers and their router go while
