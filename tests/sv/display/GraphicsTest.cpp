@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/DrawList.h"
 #include "engine/platform/FrameEnd.h"
+#include "sv/display/Layer.h"
 #include "sv/display/Graphics.h"
 
 namespace {
@@ -159,6 +161,30 @@ TEST_F(GraphicsTest, RoundedFillIsThreeRectanglesAndFourCornerFans) {
     auto g = Graphics::create();
     g->fillRoundRect(0, 0, 100, 50, 10, 6, 4);
     EXPECT_EQ(replayed(*g).size(), 3u + 3 + 4);
+}
+
+TEST_F(GraphicsTest, TheLayerDrawsTheReplayAtTheSurfacesCurrentSizeAndColour) {
+    auto layer = sv::Layer::create();
+    auto g = Graphics::create({{"size", sv::List{40, 20}}, {"layer", layer}});
+    const auto drawn = [&] {
+        engine::DrawList list;
+        layer->platformLayer().drawInto(list);
+        return list.vertices();
+    };
+    EXPECT_TRUE(drawn().empty());
+
+    g->setColor(1, 1, 1, 0.5);
+    g->setPenColor(0, 0, 0, 1).fillRect();
+    g->setSize(60, std::nullopt);
+    const auto vertices = drawn();
+    ASSERT_FALSE(vertices.empty());
+    float minX = vertices[0].x, maxX = vertices[0].x;
+    for (const auto& v : vertices) {
+        EXPECT_EQ(v.rgba, engine::packColor({0, 0, 0, 0.5}));  // black at half opacity, premultiplied
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+    }
+    EXPECT_NEAR(maxX - minX, 60, 0.01);  // the default view shows one world unit per pixel
 }
 
 }  // namespace

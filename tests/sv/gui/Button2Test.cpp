@@ -7,6 +7,7 @@
 #include "WidgetFixture.h"
 #include "engine/core/SystemClock.h"
 #include "engine/platform/Texture.h"
+#include "sv/display/Layer.h"
 #include "sv/display/TouchProcessor.h"
 #include "sv/gui/Button2.h"
 #include "sv/gui/ButtonSound.h"
@@ -157,7 +158,10 @@ TEST_F(Button2Test, ImagesFollowPressDisableAndEnable) {
     EXPECT_EQ(normal->getColor(), (engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(button->getChildren().back(), overlay);
 
-    auto startsOff = Button2::create({{"image", image(10, 10)}, {"enabled", false}});
+    auto layer = sv::Layer::create();
+    auto startsOff = Button2::create({{"image", image(10, 10)}, {"enabled", false}, {"layer", layer}, {"unknown", 1}});
+    EXPECT_TRUE(layer->isTouchEnabled());
+    EXPECT_EQ(startsOff->hitSurface()->getLayer(), layer);
     EXPECT_EQ(startsOff->getCurrentState(), "disabled");
     EXPECT_FALSE(startsOff->image()->getVisible());
 }
