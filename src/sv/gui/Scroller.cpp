@@ -220,8 +220,10 @@ void Scroller::fadeScrollBars() {
     const auto layer = getLayer();
     if (!layer) return;
     const ScrollBarMetrics& m = metrics();
-    const double viewW = layer->getViewWidth() * m.viewScaleX * Sprite::defaultScaleX();
-    const double viewH = layer->getViewHeight() * m.viewScaleY * Sprite::defaultScaleY();
+    // The layer's size is that of its viewport, in screen pixels.
+    const engine::Viewport& viewport = layer->platformLayer().viewport();
+    const double viewW = viewport.width * m.viewScaleX * Sprite::defaultScaleX();
+    const double viewH = viewport.height * m.viewScaleY * Sprite::defaultScaleY();
     if (!bar_) bar_ = Sprite::create({{"texture", std::string(kScrollBar)}, {"layer", layer}});
     bar_->setScl(m.scaleX, m.scaleY);
     bar_->setColor(1, 1, 1, 1);

@@ -163,6 +163,8 @@ TEST_F(ScrollerTest, TapStopsAGlideAndFlashesTheBarThatFadesAfterASecond) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getLayer(), layer);
     EXPECT_EQ(bar->getColor().a, 1);
+    EXPECT_EQ(bar->getLoc().x, (1024 - 5) / 2.0);  // at the right edge of the layer's viewport
+    EXPECT_EQ(bar->getLoc().y, 0);
     step(61);
     EXPECT_EQ(bar->getColor().a, 1);
     step(91);
