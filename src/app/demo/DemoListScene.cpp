@@ -53,6 +53,7 @@ class ListHandler final : public sv::SceneHandler {
         title_ = sv::TextLabel::create({{"text", "Pick a monster"}, {"layer", layer_}});
         title_->setTextSize(34 * a);
         title_->fitSize();
+        title_->fixScale();
         title_->setLoc(0, (kListY - kListHeight / 2 - 50) * a);
 
         auto back = sv::Button2::create({{"layer", layer_},
@@ -84,6 +85,7 @@ class ListHandler final : public sv::SceneHandler {
             auto label = sv::TextLabel::create({{"text", name}});
             label->setTextSize(26 * a);
             label->fitSize();
+            label->fixScale();
             buttons_.push_back(button);
             items.emplace_back(button);
             items.emplace_back(label);
