@@ -72,6 +72,23 @@ TEST_F(ScrollerTest, SizeFollowsTheContentAndNeverFallsBelowTheWindow) {
     EXPECT_EQ(shortList->scrollBoundaries().maxY, 0);
 }
 
+TEST_F(ScrollerTest, FixScaleWidensTheBoundsOnlyOffTheScaleOneProfiles) {
+    auto s = list(1000);
+    s->fixScale(20);
+    EXPECT_EQ(y(*s), 0);
+    EXPECT_EQ(s->scrollBoundaries().maxY, 0);
+
+    sv::Sprite::setDefaultScale(0.5, 0.5);
+    s->fixScale(20);
+    EXPECT_EQ(y(*s), 20);
+    const auto b = s->scrollBoundaries();
+    EXPECT_EQ(b.minY, -920);
+    EXPECT_EQ(b.maxY, 20);
+    EXPECT_EQ(b.maxX, 0);
+    step(40);
+    EXPECT_EQ(y(*s), 20);  // the top of the widened range is inside it
+}
+
 TEST_F(ScrollerTest, ForceIsLimitedPerAxis) {
     auto s = list(1000);
     struct Case {
