@@ -7,6 +7,7 @@
 #include "WidgetFixture.h"
 #include "engine/core/SystemClock.h"
 #include "engine/platform/Texture.h"
+#include "sv/display/Animation.h"
 #include "sv/display/Layer.h"
 #include "sv/display/TouchProcessor.h"
 #include "sv/gui/Button2.h"
@@ -164,6 +165,23 @@ TEST_F(Button2Test, ImagesFollowPressDisableAndEnable) {
     EXPECT_EQ(startsOff->hitSurface()->getLayer(), layer);
     EXPECT_EQ(startsOff->getCurrentState(), "disabled");
     EXPECT_FALSE(startsOff->image()->getVisible());
+}
+
+TEST_F(Button2Test, TheWobblePassesToThePressedImageAndBack) {
+    auto normal = image(100, 40), pressed = image(100, 40);
+    auto button = Button2::create({{"image", normal}, {"imagePressed", pressed}});
+    button->bounce(50);
+    ASSERT_NE(normal->bounceAnim(), nullptr);
+    button->doDownButton();
+    EXPECT_TRUE(normal->bounceAnim()->isReleased());
+    ASSERT_TRUE(pressed->isBouncing());
+    EXPECT_FALSE(pressed->bounceAnim()->isReleased());
+    button->doUpButton();
+    EXPECT_TRUE(pressed->bounceAnim()->isReleased());
+    EXPECT_FALSE(normal->bounceAnim()->isReleased());
+    button->dispose();
+    EXPECT_FALSE(normal->isBouncing());
+    step(2);
 }
 
 TEST_F(Button2Test, TouchAreaGrowsFromTheShownSizeByTheGlobalScale) {
