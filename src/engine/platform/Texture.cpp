@@ -8,9 +8,11 @@
 namespace engine {
 namespace {
 
+// Never destroyed: textures held by other static objects (scenes kept by the scene manager,
+// caches) are released during exit, possibly after this file's statics would be gone.
 std::vector<RetiredTexture>& retired() {
-    static std::vector<RetiredTexture> list;
-    return list;
+    static auto* const list = new std::vector<RetiredTexture>();
+    return *list;
 }
 
 void premultiply(std::vector<std::uint8_t>& rgba) {
@@ -23,10 +25,7 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> premultipliedRgba)
-    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {
-    // The list must outlive every texture, the glyph atlas's static one included.
-    retired();
-}
+    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {}
 
 Texture::~Texture() {
     if (gpu_.name != 0) retired().push_back({gpu_.name, gpu_.context});

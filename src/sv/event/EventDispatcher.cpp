@@ -13,9 +13,11 @@ namespace {
 
 using EventCache = std::map<std::string, std::shared_ptr<Event>, std::less<>>;
 
+// Never destroyed, for the same reason as every registry that dispatches may reach during exit:
+// dispatchers owned by other static objects can still dispatch while statics are torn down.
 EventCache& eventCache() {
-    static EventCache cache;
-    return cache;
+    static auto* const cache = new EventCache();
+    return *cache;
 }
 
 }  // namespace
