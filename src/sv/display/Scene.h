@@ -37,8 +37,8 @@ class Scene : public Group {
     static std::shared_ptr<Scene> create();
 
     // As for a group; a layer joining or leaving records its scene; a render rebuild is due.
-    bool addChild(const std::shared_ptr<DisplayObject>& child);
-    bool removeChild(const std::shared_ptr<DisplayObject>& child);
+    bool addChild(const std::shared_ptr<DisplayObject>& child) override;
+    bool removeChild(const std::shared_ptr<DisplayObject>& child) override;
 
     // Membership of the render list: sets the flag only (not the platform visibility), asks for
     // a rebuild and tells the handler.
