@@ -94,12 +94,19 @@ class Driver {
         }
     }
 
+    // Like a real mouse, the pointer reports a move only when it goes somewhere new: a move to
+    // where it already is would read as a finger that stopped (and end a list's glide).
     void pointer(engine::InputEvent::Type type, double x, double y) {
         engine::InputEvent e;
         e.type = engine::InputEvent::Type::PointerMove;
         e.x = static_cast<float>(x);
         e.y = static_cast<float>(y);
-        sv::InputManager::instance()->onPlatformInput(e);
+        if (!pointerKnown_ || e.x != pointerX_ || e.y != pointerY_) {
+            sv::InputManager::instance()->onPlatformInput(e);
+            pointerKnown_ = true;
+            pointerX_ = e.x;
+            pointerY_ = e.y;
+        }
         if (type == engine::InputEvent::Type::PointerMove) return;
         e.type = type;
         e.idx = sv::InputManager::MOUSE_TOUCH;
@@ -116,6 +123,8 @@ class Driver {
   private:
     std::shared_ptr<engine::ManualSystemClock> clock_;
     std::uint64_t frame_ = 0;
+    bool pointerKnown_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
 };
 
 }  // namespace
