@@ -1,7 +1,8 @@
 // A game-like frame at 1024x768 offscreen: a background, 81 sprites of 92 px, 30 text boxes and
 // 2,000 small additive quads, drawn by our batching renderer and by SDL_Renderer (one
 // SDL_RenderCopy per sprite) in the same run. Each frame ends with glFinish so the software
-// rasteriser's work is counted. Prints both medians and their ratio at exit.
+// rasteriser's work is counted. Prints both medians and their ratio at exit, and for ours how much
+// of the frame passes before render() returns (building and submitting; the rest is filling).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 using Clock = std::chrono::steady_clock;
 
 struct Medians {
-    std::vector<double> ours, sdl;
+    std::vector<double> ours, ourSubmit, sdl;
     int ourDrawCalls = 0;
     ~Medians() {
         if (ours.empty() || sdl.empty()) return;
@@ -44,9 +45,9 @@ struct Medians {
             return v[v.size() / 2];
         };
         const double a = median(ours), b = median(sdl);
-        std::printf("engine_render_bench: ours %.3f ms median (%d draw calls), SDL_Renderer %.3f ms median, "
-                    "SDL_Renderer / ours = %.2fx\n",
-                    a, ourDrawCalls, b, b / a);
+        std::printf("engine_render_bench: ours %.3f ms median (%d draw calls, %.3f ms to submit), SDL_Renderer "
+                    "%.3f ms median, SDL_Renderer / ours = %.2fx\n",
+                    a, ourDrawCalls, median(ourSubmit), b, b / a);
     }
 } gMedians;
 
@@ -202,7 +203,9 @@ void BM_OurRenderer(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         window.render();
+        const auto submitted = Clock::now();
         finish();
+        gMedians.ourSubmit.push_back(std::chrono::duration<double, std::milli>(submitted - t0).count());
         gMedians.ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     gMedians.ourDrawCalls = window.drawCallsLastFrame();

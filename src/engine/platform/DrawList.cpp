@@ -38,12 +38,16 @@ void DrawList::add(const DrawState& state, const Vertex* vertices, std::size_t v
     if (vertexCount == 0 || indexCount == 0) return;
     if (batches_.empty() || !(batches_.back().state == state)) {
         batches_.push_back({state, static_cast<std::uint32_t>(indices_.size()), 0});
+        batches_.back().colour = vertices[0].rgba;
     }
+    Batch& batch = batches_.back();
+    for (std::size_t i = 0; i < vertexCount && batch.oneColour; ++i)
+        batch.oneColour = vertices[i].rgba == batch.colour;
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-    batches_.back().indexCount += static_cast<std::uint32_t>(indexCount);
-    batches_.back().texelExact = batches_.back().texelExact && exact;
+    batch.indexCount += static_cast<std::uint32_t>(indexCount);
+    batch.texelExact = batch.texelExact && exact;
 }
 
 void DrawList::addQuad(const DrawState& state, const Vertex (&corners)[4]) {

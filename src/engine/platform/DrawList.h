@@ -51,6 +51,10 @@ struct Batch {
     // Every quad maps texels one to one onto whole window pixels, so nearest sampling gives
     // what linear filtering would, for less work.
     bool texelExact = true;
+    // Every vertex carries the same colour, so the renderer can pass it once instead of
+    // interpolating it across every pixel.
+    bool oneColour = true;
+    std::uint32_t colour = 0;
 };
 
 // One frame's geometry as batches of indexed triangles: a batch ends only where the texture,

@@ -11,34 +11,47 @@
 namespace engine {
 namespace {
 
+// With VERTEX_COLOUR for batches of many colours; batches of one colour have nothing to
+// interpolate but the texture coordinates.
 const char* kVertexShader = R"(
 attribute vec2 aPos;
 attribute vec2 aUV;
-attribute vec4 aColor;
 uniform vec4 uProjection;
 varying vec2 vUV;
+#ifdef VERTEX_COLOUR
+attribute vec4 aColor;
 varying vec4 vColor;
+#endif
 void main() {
     gl_Position = vec4(aPos.x * uProjection.x + uProjection.z, aPos.y * uProjection.y + uProjection.w, 0.0, 1.0);
     vUV = aUV;
+#ifdef VERTEX_COLOUR
     vColor = aColor;
+#endif
 }
 )";
 
-const char* kTexturedFragment = R"(
+// The texture alone, or times the vertex colour (VERTEX_COLOUR) or one colour for the whole
+// batch (BATCH_COLOUR).
+const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 varying vec2 vUV;
+#ifdef VERTEX_COLOUR
 varying vec4 vColor;
-void main() { gl_FragColor = texture2D(uTexture, vUV) * vColor; }
-)";
-
-const char* kTextureOnlyFragment = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vUV;
-varying vec4 vColor;
-void main() { gl_FragColor = texture2D(uTexture, vUV); }
+#endif
+#ifdef BATCH_COLOUR
+uniform vec4 uColor;
+#endif
+void main() {
+    gl_FragColor = texture2D(uTexture, vUV);
+#ifdef VERTEX_COLOUR
+    gl_FragColor *= vColor;
+#endif
+#ifdef BATCH_COLOUR
+    gl_FragColor *= uColor;
+#endif
+}
 )";
 
 std::uint64_t newContextId() {
@@ -46,9 +59,10 @@ std::uint64_t newContextId() {
     return next++;
 }
 
-unsigned compile(GLenum type, const char* source, std::string& error) {
+unsigned compile(GLenum type, const char* defines, const char* source, std::string& error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* sources[2] = {defines, source};
+    glShaderSource(s, 2, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -74,22 +88,25 @@ Renderer::Renderer() : context_(newContextId()) {
         error_ = "GL_OES_element_index_uint is missing";
         return;
     }
-    if (!buildProgram(textured_, kTexturedFragment) || !buildProgram(textureOnly_, kTextureOnlyFragment)) return;
+    if (!buildProgram(textured_, "#define VERTEX_COLOUR\n") || !buildProgram(tinted_, "#define BATCH_COLOUR\n") ||
+        !buildProgram(textureOnly_, ""))
+        return;
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
 }
 
 Renderer::~Renderer() {
     if (textured_.id != 0) glDeleteProgram(textured_.id);
+    if (tinted_.id != 0) glDeleteProgram(tinted_.id);
     if (textureOnly_.id != 0) glDeleteProgram(textureOnly_.id);
     if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
 }
 
-bool Renderer::buildProgram(Program& p, const char* fragment) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader, error_);
+bool Renderer::buildProgram(Program& p, const char* defines) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, defines, kVertexShader, error_);
     if (vs == 0) return false;
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, error_);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader, error_);
     if (fs == 0) {
         glDeleteShader(vs);
         return false;
@@ -111,6 +128,8 @@ bool Renderer::buildProgram(Program& p, const char* fragment) {
     }
     p.projection = glGetUniformLocation(p.id, "uProjection");
     p.sampler = glGetUniformLocation(p.id, "uTexture");
+    p.colour = glGetUniformLocation(p.id, "uColor");
+    p.usesColour = glGetAttribLocation(p.id, "aColor") >= 0;
     return true;
 }
 
@@ -155,6 +174,13 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
     return gpu.name;
 }
 
+const Renderer::Program& Renderer::programFor(const Batch& b) const {
+    if (b.state.shader == Shader::TextureOnly) return textureOnly_;
+    if (!b.oneColour) return textured_;
+    // The texture times opaque white is the texture.
+    return b.colour == 0xFFFFFFFFu ? textureOnly_ : tinted_;
+}
+
 void Renderer::draw(const DrawList& list) {
     if (!ok() || list.batches().empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -165,7 +191,6 @@ void Renderer::draw(const DrawList& list) {
                  list.indices().data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
@@ -175,27 +200,59 @@ void Renderer::draw(const DrawList& list) {
     const float projection[4] = {2.0f / static_cast<float>(windowW_), -2.0f / static_cast<float>(windowH_), -1.0f, 1.0f};
     const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+    // A software rasteriser starts filling only at a flush: handing it the first batches once
+    // they hold half the frame's triangles lets it fill them while the rest is set up.
+    const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
+    bool flushed = false;
     const Program* current = nullptr;
+    int blend = -2;  // the blend mode set: -1 blending off, -2 not known yet
+    std::uint32_t tint = 0;
+    bool tintSet = false;
     for (const Batch& b : list.batches()) {
         const Texture& tex = *b.state.texture;
         if (tex.released() || tex.pixels().empty()) continue;
-        const Program& prog = b.state.shader == Shader::TextureOnly ? textureOnly_ : textured_;
+        if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
+            glFlush();
+            flushed = true;
+        }
+        const Program& prog = programFor(b);
         if (current != &prog) {
             glUseProgram(prog.id);
             glUniform4fv(prog.projection, 1, projection);
             glUniform1i(prog.sampler, 0);
+            if (current == nullptr || current->usesColour != prog.usesColour) {
+                if (prog.usesColour)
+                    glEnableVertexAttribArray(2);
+                else
+                    glDisableVertexAttribArray(2);
+            }
             current = &prog;
+            tintSet = false;
+        }
+        if (&prog == &tinted_ && (!tintSet || tint != b.colour)) {
+            const float c[4] = {static_cast<float>(b.colour & 0xFFu) / 255.0f,
+                                static_cast<float>((b.colour >> 8) & 0xFFu) / 255.0f,
+                                static_cast<float>((b.colour >> 16) & 0xFFu) / 255.0f,
+                                static_cast<float>(b.colour >> 24) / 255.0f};
+            glUniform4fv(prog.colour, 1, c);
+            tint = b.colour;
+            tintSet = true;
         }
         // An opaque background needs no blending, and the software rasteriser is much faster without.
-        if (b.state.shader == Shader::TextureOnly)
-            glDisable(GL_BLEND);
-        else
-            glEnable(GL_BLEND);
-        switch (b.state.blend) {
-            case BlendMode::Normal:
-            case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-            case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
-            case BlendMode::AlphaAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        const int wantBlend = b.state.shader == Shader::TextureOnly ? -1 : static_cast<int>(b.state.blend);
+        if (wantBlend != blend) {
+            if (wantBlend < 0) {
+                glDisable(GL_BLEND);
+            } else {
+                if (blend < 0) glEnable(GL_BLEND);
+                switch (b.state.blend) {
+                    case BlendMode::Normal:
+                    case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+                    case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+                    case BlendMode::AlphaAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+                }
+            }
+            blend = wantBlend;
         }
         if (b.state.scissor) {
             const ScissorBox& s = *b.state.scissor;

@@ -37,12 +37,16 @@ private:
         unsigned id = 0;
         int projection = -1;
         int sampler = -1;
+        int colour = -1;           // uColor, for batches of one colour
+        bool usesColour = false;   // reads the per-vertex colour
     };
-    bool buildProgram(Program& p, const char* fragment);
+    bool buildProgram(Program& p, const char* defines);
+    const Program& programFor(const struct Batch& b) const;
     unsigned bindTexture(const class Texture& t, bool texelExact);
 
     std::string error_;
     Program textured_;
+    Program tinted_;
     Program textureOnly_;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;

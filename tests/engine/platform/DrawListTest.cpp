@@ -140,6 +140,30 @@ TEST(DrawListBatching, VertexColourIsPremultipliedExceptInPremultipliedMode) {
     }
 }
 
+TEST(DrawListBatching, ABatchKnowsWhetherAllItsVerticesShareOneColour) {
+    struct Case {
+        const char* name;
+        Color second;
+        bool oneColour;
+    };
+    const Case cases[] = {
+        {"same colour", {1, 0.5f, 0, 0.5f}, true},
+        {"other colour", {1, 0.5f, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        auto layer = pixelLayer();
+        auto tex = white();
+        sprite(layer, tex)->setColor({1, 0.5f, 0, 0.5f});
+        sprite(layer, tex)->setColor(c.second);
+        sprite(layer, tex)->setColor({1, 0.5f, 0, 0.5f});
+        DrawList list;
+        layer->drawInto(list);
+        ASSERT_EQ(list.batches().size(), 1u) << c.name;
+        EXPECT_EQ(list.batches()[0].oneColour, c.oneColour) << c.name;
+        EXPECT_EQ(list.batches()[0].colour, 0x80004080u) << c.name;
+    }
+}
+
 TEST(DeckGeometry, QuadListCornersFollowTheEntryAndIndexOutOfRangeDrawsNothing) {
     auto layer = pixelLayer();
     auto deck = std::make_shared<QuadList>(2);

@@ -167,6 +167,25 @@ TEST_F(PixelTest, BlendModes) {
     }
 }
 
+TEST_F(PixelTest, BatchesOfOneColourMixedColoursAndPlainWhiteTintAlike) {
+    auto layer = addLayer();
+    sprite(layer, solid(1, 1, {0, 0, 1, 1}), {-100, -75, 100, 75});
+    auto white = solid(1, 1, {1, 1, 1, 1});
+    sprite(layer, white, {-100, -20, -60, 20})->setColor({1, 0, 0, 1});
+    sprite(layer, white, {-60, -20, -20, 20})->setColor({0, 1, 0, 1});
+    auto other = solid(1, 1, {1, 1, 1, 1});
+    sprite(layer, other, {-20, -20, 20, 20})->setColor({1, 1, 0, 0.5f});
+    sprite(layer, other, {20, -20, 60, 20})->setColor({1, 1, 0, 0.5f});
+    sprite(layer, solid(1, 1, {1, 0, 0, 0.5f}), {60, -20, 100, 20});
+    window->render();
+    expectPixel(20, 75, {1, 0, 0, 1}, "first of a batch of two colours");
+    expectPixel(60, 75, {0, 1, 0, 1}, "second of a batch of two colours");
+    expectPixel(100, 75, {0.5f, 0.5f, 0.5f, 1}, "a batch of one translucent colour");
+    expectPixel(140, 75, {0.5f, 0.5f, 0.5f, 1}, "the same colour again");
+    expectPixel(180, 75, {0.5f, 0, 0.5f, 1}, "a translucent texture under white still blends");
+    expectPixel(100, 20, {0, 0, 1, 1}, "background");
+}
+
 TEST_F(PixelTest, TextureCornerEntryShowsUprightWhenFlipped) {
     auto layer = addLayer();
     auto deck = std::make_shared<QuadList>(1);
