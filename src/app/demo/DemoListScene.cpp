@@ -104,20 +104,20 @@ class ListHandler final : public sv::SceneHandler {
         for (const auto& button : buttons_) button->setContainer(scroller_);
     }
 
-    // The view's layer shows exactly the list's window, at the scale of the full-screen layers.
+    // The view's layer is sized to the list's window (a custom view size, in the units the layout
+    // tables use: divided by the global display scale and the kit's scale factors) and placed
+    // over the list's place on the screen.
     void placeViewLayer(double a) {
         const auto& app = *sv::Application::instance();
-        const double pixelsX = app.screenWidth / kit::KVN::getValueForViewportScaleX();
-        const double pixelsY = app.screenHeight / kit::KVN::getValueForViewportScaleY();
         const double w = kListWidth * a, h = kListHeight * a;
-        engine::Viewport v = view_->layer()->platformLayer().viewport();
-        v.width = static_cast<float>(w * pixelsX);
-        v.height = static_cast<float>(h * pixelsY);
-        v.x = static_cast<float>(app.screenWidth / 2.0 - v.width / 2);
-        v.y = static_cast<float>(app.screenHeight / 2.0 + kListY * a * pixelsY - v.height / 2);
-        v.scaleX = static_cast<float>(w);
-        v.scaleY = static_cast<float>(-h);
-        view_->layer()->platformLayer().setViewport(v);
+        const double kx = kit::GLOBAL_SCALE_X * kit::KVN::getScaleX();
+        const double ky = kit::GLOBAL_SCALE_Y * kit::KVN::getScaleY();
+        sv::Layer& layer = *view_->layer();
+        layer.setSize(w / kx, h / ky, true);
+        engine::Viewport v = layer.platformLayer().viewport();
+        v.x = static_cast<float>((app.screenWidth - v.width) / 2);
+        v.y = static_cast<float>((app.screenHeight - v.height) / 2 + kListY * a / ky);
+        layer.platformLayer().setViewport(v);
         view_->setSize(w, h);
     }
 

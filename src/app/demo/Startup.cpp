@@ -37,7 +37,8 @@ std::string startProgram(const StartupOptions& options) {
     kit::KVN::init();
     sv::Sprite::setDefaultScale(kit::GLOBAL_SCALE_X, kit::GLOBAL_SCALE_Y);
     sv::Scroller::setScrollBarMetrics(scrollBarMetrics());
-    sv::Layer::setDefaultWorldSize(kit::KVN::getValueForViewportScaleX(), kit::KVN::getValueForViewportScaleY());
+    sv::Layer::setWorldSettings({kit::KVN::getValueForViewportScaleX(), kit::KVN::getValueForViewportScaleY(),
+                                 kit::GLOBAL_SCALE_X * kit::KVN::getScaleX(), kit::GLOBAL_SCALE_Y * kit::KVN::getScaleY()});
 
     sv::ApplicationConfig config;
     config.title = "Amberleaf : <Lines>";

@@ -81,6 +81,11 @@ std::optional<Vec2> Layer::windowToWorld(Vec2 windowPoint) const {
     return inv->apply(windowPoint);
 }
 
+bool Layer::inViewport(Vec2 p) const {
+    const Viewport& v = viewport_;
+    return p.x >= v.x && p.x < v.x + v.width && p.y >= v.y && p.y < v.y + v.height;
+}
+
 std::shared_ptr<Prop> Layer::propAt(Vec2 worldPoint) const {
     const auto ordered = propsInDrawOrder();
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)

@@ -20,10 +20,12 @@ struct Viewport {
     float offsetX = 0, offsetY = 0;
 };
 
-// An orthographic camera that layers may share: the world point it looks at and a zoom.
+// An orthographic camera that layers may share: the world point it looks at and a zoom. The
+// planes bound the depths it shows; every prop lies at depth 0, between the defaults.
 struct Camera {
     Vec2 location;
     float scale = 1;
+    float nearPlane = 1, farPlane = -1;
 };
 
 // A render layer: a prop (it follows its parent's transform and colour, as a scene's layers
@@ -48,6 +50,8 @@ public:
     // World units (of the props, before the layer's own transform) to window pixels.
     Affine worldToWindow() const;
     std::optional<Vec2> windowToWorld(Vec2 windowPoint) const;
+    // The viewport's rectangle holds the window point (left and top edges included).
+    bool inViewport(Vec2 windowPoint) const;
     std::shared_ptr<Prop> propAt(Vec2 worldPoint) const;
 
     // Appends everything the layer shows this frame.

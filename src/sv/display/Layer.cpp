@@ -9,12 +9,8 @@ namespace sv {
 
 namespace {
 
-struct WorldSize {
-    double width = 0, height = 0;
-};
-
-WorldSize& defaultWorld() {
-    static WorldSize world;
+Layer::WorldSettings& settings() {
+    static Layer::WorldSettings world;
     return world;
 }
 
@@ -27,9 +23,10 @@ Layer::Layer() : DisplayObject(std::make_shared<engine::Layer>()) {
     setViewSize(application->viewWidth, application->viewHeight);
 }
 
-void Layer::setDefaultWorldSize(double width, double height) { defaultWorld() = {width, height}; }
+void Layer::setWorldSettings(const WorldSettings& world) { settings() = world; }
+const Layer::WorldSettings& Layer::worldSettings() { return settings(); }
 
-void Layer::setScreenSize(int width, int height) {
+void Layer::setScreenSize(double width, double height) {
     screenWidth_ = width;
     screenHeight_ = height;
     if (width <= 0 || height <= 0) return;
@@ -39,15 +36,36 @@ void Layer::setScreenSize(int width, int height) {
     platformLayer().setViewport(v);
 }
 
-void Layer::setViewSize(int width, int height) {
+void Layer::setViewSize(double width, double height, bool custom) {
     viewWidth_ = width;
     viewHeight_ = height;
-    const WorldSize& world = defaultWorld();
-    if (width <= 0 || height <= 0 || world.width <= 0 || world.height <= 0) return;
+    if (width <= 0 || height <= 0) return;
+    const WorldSettings& world = settings();
+    const double worldWidth = custom ? width * world.customScaleX : world.width;
+    const double worldHeight = custom ? height * world.customScaleY : world.height;
+    if (worldWidth <= 0 || worldHeight <= 0) return;
     engine::Viewport v = platformLayer().viewport();
-    v.scaleX = static_cast<float>(world.width);
-    v.scaleY = static_cast<float>(-world.height);
+    v.scaleX = static_cast<float>(worldWidth);
+    v.scaleY = static_cast<float>(-worldHeight);
     platformLayer().setViewport(v);
+}
+
+void Layer::setSize(double width, double height, bool custom) {
+    setScreenSize(width, height);
+    setViewSize(width, height, custom);
+}
+
+void Layer::createCamera(bool /*ortho*/, double nearPlane, double farPlane) {
+    camera_ = std::make_shared<engine::Camera>();
+    camera_->nearPlane = static_cast<float>(nearPlane);
+    camera_->farPlane = static_cast<float>(farPlane);
+    platformLayer().setCamera(camera_);
+}
+
+void Layer::fixScale(bool /*dontAdjLoc*/) {}
+
+bool Layer::showsWindowPoint(double windowX, double windowY) const {
+    return platformLayer().inViewport({static_cast<float>(windowX), static_cast<float>(windowY)});
 }
 
 void Layer::setOffset(double x, double y) {
@@ -58,7 +76,7 @@ void Layer::setOffset(double x, double y) {
 }
 
 double Layer::getViewScale() const {
-    return viewWidth_ > 0 ? static_cast<double>(screenWidth_) / viewWidth_ : 1.0;
+    return viewWidth_ > 0 ? screenWidth_ / viewWidth_ : 1.0;
 }
 
 std::shared_ptr<Layer> Layer::create(const Params& params) { return construct<Layer>(params); }

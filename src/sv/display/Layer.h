@@ -32,19 +32,36 @@ class Layer : public DisplayObject {
     // Window pixels to world coordinates; none when the view cannot be inverted.
     std::optional<Point3> windowToWorld(double windowX, double windowY) const;
 
-    // The viewport spans the screen size in window pixels; the view size is recorded, and the
-    // world is the one every full-screen layer shows (setDefaultWorldSize, fixed at start-up).
-    // A layer starts at the application's sizes; a side of 0 changes nothing.
-    static void setDefaultWorldSize(double width, double height);
-    void setScreenSize(int width, int height);
-    int getScreenWidth() const { return screenWidth_; }
-    int getScreenHeight() const { return screenHeight_; }
-    void setViewSize(int width, int height);
-    int getViewWidth() const { return viewWidth_; }
-    int getViewHeight() const { return viewHeight_; }
+    // What a layer takes from the screen profile, fixed at start-up: the world every full-screen
+    // layer shows, and what a custom view size is multiplied by to give its world (the global
+    // display scale times the view pixels per screen pixel).
+    struct WorldSettings {
+        double width = 0, height = 0;
+        double customScaleX = 1, customScaleY = 1;
+    };
+    static void setWorldSettings(const WorldSettings& settings);
+    static const WorldSettings& worldSettings();
+
+    // The viewport spans the screen size in window pixels. The view size is recorded; its world
+    // is the full-screen one, or with `custom` the view size times the custom scales. A layer
+    // starts at the application's sizes; a side of 0 records but changes nothing.
+    void setScreenSize(double width, double height);
+    double getScreenWidth() const { return screenWidth_; }
+    double getScreenHeight() const { return screenHeight_; }
+    void setViewSize(double width, double height, bool custom = false);
+    double getViewWidth() const { return viewWidth_; }
+    double getViewHeight() const { return viewHeight_; }
+    void setSize(double width, double height, bool custom = false);
     void setOffset(double x, double y);
     // Screen width over view width.
     double getViewScale() const;
+    // An orthographic camera (whatever `ortho` says) given to the platform layer.
+    void createCamera(bool ortho = true, double nearPlane = 1, double farPlane = -1);
+    const std::shared_ptr<engine::Camera>& getCamera() const { return camera_; }
+    // The global display scales of the screen profiles, 0.5 and 1, need no change.
+    void fixScale(bool dontAdjLoc = false);
+    // Whether a window point falls in the viewport: outside it the layer shows nothing to touch.
+    bool showsWindowPoint(double windowX, double windowY) const;
 
     // Leaves its scene, empties the draw list and disposes its router.
     void dispose() override;
@@ -74,8 +91,9 @@ class Layer : public DisplayObject {
     void removeObject(const DisplayObject& object);
 
     std::vector<std::shared_ptr<DisplayObject>> objects_;
-    int screenWidth_ = 0, screenHeight_ = 0;
-    int viewWidth_ = 0, viewHeight_ = 0;
+    double screenWidth_ = 0, screenHeight_ = 0;
+    double viewWidth_ = 0, viewHeight_ = 0;
+    std::shared_ptr<engine::Camera> camera_;
     std::weak_ptr<Scene> scene_;
     std::shared_ptr<TouchProcessor> touchProcessor_;
     int touchCount_ = 0;

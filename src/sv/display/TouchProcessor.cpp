@@ -21,6 +21,12 @@ void deliverFrom(std::shared_ptr<DisplayObject> object, const std::shared_ptr<To
     }
 }
 
+// A finger outside the layer's viewport finds nothing in it: a list item scrolled out of its
+// window is not there to touch.
+std::shared_ptr<DisplayObject> objectUnder(const Layer& layer, const TouchPoint& point) {
+    return layer.showsWindowPoint(point.screenX, point.screenY) ? layer.objectAt(point.x, point.y) : nullptr;
+}
+
 }  // namespace
 
 TouchProcessor::TouchProcessor(const std::shared_ptr<Layer>& touchLayer) : touchLayer_(touchLayer) {
@@ -80,7 +86,7 @@ void TouchProcessor::touchDownHandler(Event& e) {
     if (!layer) return;
     layer->touchStarted();
     const auto point = updateTouchPoint(e);
-    point->touchingProp = layer->objectAt(point->x, point->y);
+    point->touchingProp = objectUnder(*layer, *point);
     if (std::find(touchPoints_.begin(), touchPoints_.end(), point) == touchPoints_.end())
         touchPoints_.push_back(point);
 
@@ -98,7 +104,7 @@ void TouchProcessor::deliverLater(Event& e, std::string_view type, bool ends) {
     const auto point = updateTouchPoint(e);
     const auto event = std::make_shared<TouchEvent>(type, *point);
     if (point->touchingProp) deliverFrom(point->touchingProp, event);
-    if (const auto now = layer->objectAt(point->x, point->y); now && now != point->touchingProp)
+    if (const auto now = objectUnder(*layer, *point); now && now != point->touchingProp)
         deliverFrom(now, event);
     if (!event->stoped) layer->dispatchEvent(event);
     if (event->stoped) e.stop();
