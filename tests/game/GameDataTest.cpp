@@ -22,6 +22,8 @@ using engine::Record;
 using engine::testing::FaultyFileSystem;
 using engine::testing::FileStep;
 using engine::testing::TemporaryFolder;
+using engine::testing::contentOf;
+using engine::testing::put;
 
 class LogCapture {
   public:
@@ -39,15 +41,6 @@ class LogCapture {
   private:
     engine::LogSink previous_;
 };
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 GameSaveData arcadeGame(int level) {
     GameSaveData data;

@@ -15,17 +15,10 @@ using engine::ReadStatus;
 using engine::testing::FaultyFileSystem;
 using engine::testing::FileStep;
 using engine::testing::TemporaryFolder;
+using engine::testing::contentOf;
+using engine::testing::put;
 
 namespace {
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct FailedStep {
     FileStep step;

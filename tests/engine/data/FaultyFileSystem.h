@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/data/AtomicFile.h"
@@ -91,5 +93,17 @@ class TemporaryFolder {
   private:
     std::filesystem::path path_;
 };
+
+// The whole text of a file ("" when it cannot be read), and a file written with a text.
+inline std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 }  // namespace engine::testing
