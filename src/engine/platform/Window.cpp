@@ -3,10 +3,41 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+
 #include "engine/platform/Layer.h"
 #include "engine/platform/Renderer.h"
 
 namespace engine {
+namespace {
+
+int openWindows = 0;
+
+// Unloading the GL driver would unmap the code and data of the libraries it brought in, and what
+// they still hold at exit would look lost. Marking every loaded library as never unloaded keeps it.
+void keepLoadedLibrariesMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+// The GL driver runs a pool of rasteriser threads until video shuts down. Stopping it before the
+// process exits leaves one thread, so leak checks and exit handlers never race with the pool.
+void shutDownVideoAtExit() {
+    if (openWindows != 0) return;
+    keepLoadedLibrariesMapped();
+    SDL_GL_UnloadLibrary();
+    SDL_Quit();
+}
+
+}  // namespace
 
 Loaded<Window> Window::open(const WindowConfig& config) {
     // Touches and mouse stay apart: no synthetic events either way.
@@ -19,6 +50,7 @@ Loaded<Window> Window::open(const WindowConfig& config) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return std::string("cannot start video: ") + SDL_GetError();
         if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string("cannot load the GL driver: ") + SDL_GetError();
+        std::atexit(shutDownVideoAtExit);
         return std::string();
     }();
     if (!started.empty()) return {nullptr, started};
@@ -35,6 +67,7 @@ Loaded<Window> Window::open(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     std::unique_ptr<Window> w(new Window());
+    ++openWindows;
     w->title_ = config.title;
     w->width_ = config.width;
     w->height_ = config.height;
@@ -56,6 +89,7 @@ Window::~Window() {
     renderer_.reset();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    --openWindows;
 }
 
 void Window::setTitle(const std::string& title) {
