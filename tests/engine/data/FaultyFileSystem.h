@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/data/AtomicFile.h"
+#include "support/TemporaryFolder.h"
 
 // The real file system with one chosen step made to fail, for saves that must not lose
 // the old file. A failing write lets one byte through first, as a full disk does.
@@ -71,27 +72,6 @@ class FaultyFileSystem final : public FileSystem {
 
     std::set<int> folders_;
     bool wroteOnce_ = false;
-};
-
-// A fresh folder below the system's temporary folder, removed with its content.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lines-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
 };
 
 // The whole text of a file ("" when it cannot be read), and a file written with a text.

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,8 @@ TEST(ResourcePaths, RelativePathsInsideTheTreeOnly) {
 }
 
 TEST(ResourcePaths, ExistsAndReadRefuseUnsafePathsAndCapTheSize) {
-    const auto root = std::filesystem::temp_directory_path() / "lines-files-test";
+    const testing::TemporaryFolder folder;
+    const auto& root = folder.path();
     std::filesystem::create_directories(root / "res" / "audio");
     std::ofstream(root / "res" / "audio" / "pop.wav") << "0123456789";
     std::ofstream(root / "outside.txt") << "outside";
@@ -39,7 +41,6 @@ TEST(ResourcePaths, ExistsAndReadRefuseUnsafePathsAndCapTheSize) {
     EXPECT_TRUE(out.empty());
     EXPECT_NE(files.read("../outside.txt", out), "");
     EXPECT_NE(files.read("audio/none.wav", out).find("none.wav"), std::string::npos);
-    std::filesystem::remove_all(root);
 }
 
 TEST(ResourcePaths, DocumentsFolderAndDeviceFactsCanBeGivenByTests) {

@@ -15,6 +15,7 @@
 #include "engine/platform/TextBox.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/Window.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -110,10 +111,10 @@ TEST_F(PixelTest, ViewportYDownOffsetAndParentColour) {
     expectPixel(30, 30, {0, 0, 0, 1}, "nothing at the top");
 
     // The same frame as a PNG screenshot, read back: same place, opaque.
-    const auto path = (std::filesystem::temp_directory_path() / "lines-pixel-shot.png").string();
+    const testing::TemporaryFolder folder;
+    const auto path = folder.file("shot.png");
     ASSERT_EQ(window->saveScreenshot(path), "");
     const auto shot = Texture::load(path);
-    std::filesystem::remove(path);
     ASSERT_TRUE(shot) << shot.error;
     ASSERT_EQ(shot.value->width(), kW);
     const std::uint8_t* px = &shot.value->pixels()[(110u * kW + 30u) * 4u];

@@ -10,6 +10,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/platform/Sound.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -48,13 +49,11 @@ protected:
         auto a = Audio::open();
         ASSERT_TRUE(a) << a.error;
         audio = a.value;
-        dir = std::filesystem::temp_directory_path() / "lines-sound-test";
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::shared_ptr<Audio> audio;
-    std::filesystem::path dir;
+    testing::TemporaryFolder folder;
+    const std::filesystem::path& dir = folder.path();
 };
 
 TEST_F(SoundTest, PlayPauseResumeStopAndLoopingQueries) {

@@ -7,6 +7,7 @@
 
 #include "engine/platform/Font.h"
 #include "engine/platform/TextBox.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -155,8 +156,8 @@ TEST(TextLayout, SizeAndDpiScaleTheGlyphs) {
 }
 
 TEST(FontLoading, MissingOrCorruptFontIsAnErrorNamingTheFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "lines-font-test";
-    std::filesystem::create_directories(dir);
+    const testing::TemporaryFolder folder;
+    const auto& dir = folder.path();
     const auto corrupt = dir / "broken.ttf";
     std::ofstream(corrupt) << "this is not a font";
     for (const std::string& path : {(dir / "absent.ttf").string(), corrupt.string()}) {
@@ -164,7 +165,6 @@ TEST(FontLoading, MissingOrCorruptFontIsAnErrorNamingTheFile) {
         EXPECT_FALSE(f);
         EXPECT_NE(f.error.find(path), std::string::npos) << f.error;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
