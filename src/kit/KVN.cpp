@@ -3,7 +3,10 @@
 #include <array>
 
 #include "engine/platform/Device.h"
+#include "kit/Utils.h"
+#include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
+#include "sv/gui/Scroller.h"
 #include "sv/util/Logger.h"
 
 namespace kit {
@@ -87,6 +90,23 @@ Size desktopOrIosView(Size screen) {
 
 bool viewIs(int width, int height) { return state().initialized && state().view == Size{width, height}; }
 
+// The framework sits below the kit and cannot ask it: what its sprites, layers and scroll bars
+// read from the profile is handed to it here, once the profile is fixed.
+void handProfileToFramework() {
+    const State& s = state();
+    sv::Sprite::setDefaultScale(GLOBAL_SCALE_X, GLOBAL_SCALE_Y);
+    sv::Layer::setWorldSettings({s.worldWidth, s.worldHeight, GLOBAL_SCALE_X * s.scaleX, GLOBAL_SCALE_Y * s.scaleY});
+    sv::ScrollBarMetrics bar;
+    bar.viewScaleX = s.scaleX;
+    bar.viewScaleY = s.scaleY;
+    bar.thickness = adjust(5);
+    bar.length = adjust(30);
+    bar.margin = adjust(5);
+    bar.scaleX = (isGfx_3_2_320() ? 0.5 : is2xGfx() ? 0.7 : 1.0) * GFX_SCALE_X;
+    bar.scaleY = GFX_SCALE_Y;
+    sv::Scroller::setScrollBarMetrics(bar);
+}
+
 }  // namespace
 
 void KVN::init() {
@@ -100,7 +120,6 @@ void KVN::init() {
     const float spriteScale = p.halfScale ? 0.5f : 1.0f;
     GLOBAL_SCALE_X = spriteScale;
     GLOBAL_SCALE_Y = spriteScale;
-    sv::Sprite::setDefaultScale(spriteScale, spriteScale);
     s.worldWidth = s.view.width * static_cast<double>(spriteScale);
     s.worldHeight = s.view.height * static_cast<double>(spriteScale);
     ASSET_SUFFIX = p.assetSuffix;
@@ -114,6 +133,7 @@ void KVN::init() {
         s.atlasScale = 1.0;
     }
     s.initialized = true;
+    handProfileToFramework();
 }
 
 bool KVN::isInitialized() { return state().initialized; }

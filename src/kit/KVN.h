@@ -31,8 +31,10 @@ inline constexpr float GFX_SCALE_Y = 1;
 
 class KVN {
 public:
-    // Computes the sizes, scales and profile globals from the device facts. Called once at
-    // start-up; calling it again recomputes everything from the facts of that moment.
+    // Computes the sizes, scales and profile globals from the device facts, and gives the
+    // framework what it draws by: the sprites' starting scale, the layers' world and the scroll
+    // bar's lengths and scale. Called once at start-up; calling it again recomputes everything
+    // from the facts of that moment.
     static void init();
     static bool isInitialized();
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/platform/Device.h"
+#include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
+#include "sv/gui/Scroller.h"
 #include "sv/util/Logger.h"
 
 namespace {
@@ -117,6 +119,21 @@ TEST_P(ProfileTest, InitFixesViewScalesWorldAndSuffixes) {
     EXPECT_EQ(kit::GLOBAL_SCALE_Y, c.globalScale);
     EXPECT_EQ(sv::Sprite::defaultScaleX(), c.globalScale);
     EXPECT_EQ(sv::Sprite::defaultScaleY(), c.globalScale);
+    const sv::Layer::WorldSettings& world = sv::Layer::worldSettings();
+    EXPECT_DOUBLE_EQ(world.width, c.worldWidth);
+    EXPECT_DOUBLE_EQ(world.height, c.worldHeight);
+    EXPECT_DOUBLE_EQ(world.customScaleX, c.globalScale * c.scaleX);
+    EXPECT_DOUBLE_EQ(world.customScaleY, c.globalScale * c.scaleY);
+    // The scroll bar's lengths are adjust(5), adjust(30) and adjust(5): halved on the iPhone views.
+    const bool iPhoneView = c.iPhoneRetina || std::string(c.profile) == "3_2_320";
+    const sv::ScrollBarMetrics& bar = sv::Scroller::scrollBarMetrics();
+    EXPECT_DOUBLE_EQ(bar.viewScaleX, c.scaleX);
+    EXPECT_DOUBLE_EQ(bar.viewScaleY, c.scaleY);
+    EXPECT_DOUBLE_EQ(bar.thickness, iPhoneView ? 5 : 10);
+    EXPECT_DOUBLE_EQ(bar.length, iPhoneView ? 30 : 60);
+    EXPECT_DOUBLE_EQ(bar.margin, iPhoneView ? 5 : 10);
+    EXPECT_DOUBLE_EQ(bar.scaleX, std::string(c.profile) == "3_2_320" ? 0.5 : c.twoX ? 0.7 : 1);
+    EXPECT_DOUBLE_EQ(bar.scaleY, 1);
     EXPECT_EQ(kit::ASSET_SUFFIX, c.assetSuffix);
     EXPECT_EQ(kit::BG_SUFFIX, c.bgSuffix);
     EXPECT_EQ(kit::ATLAS_SUFFIX, c.atlasSuffix);
