@@ -40,9 +40,13 @@ std::shared_ptr<const AtlasDescription> preloadTexturePackerLuaFile(std::string_
         return nullptr;
     }
     std::string text;
-    if (const std::string error =
-            engine::readWholeFile(sv::ResourceManager::fullPath(luaFile), text, kMaxDescriptionBytes);
-        !error.empty()) {
+    std::string error = engine::readWholeFile(sv::ResourceManager::fullPath(luaFile), text, kMaxDescriptionBytes);
+    if (!error.empty() && KVN::isAndroid() && !ANDROID_RESOURCES_PATH.empty()) {
+        const std::string prefixed = ANDROID_RESOURCES_PATH + std::string(luaFile);
+        if (engine::readWholeFile(sv::ResourceManager::fullPath(prefixed), text, kMaxDescriptionBytes).empty())
+            error.clear();
+    }
+    if (!error.empty()) {
         warn("preloadTexturePackerLuaFile()", error);
         return nullptr;
     }

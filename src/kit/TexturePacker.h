@@ -29,11 +29,16 @@ struct TPMap {
     std::map<int, bool> trims;
 };
 
+// The build setting that the loader puts in front of a description's path on Android when the
+// description cannot be read at the path itself; empty in this build.
+inline std::string ANDROID_RESOURCES_PATH;
+
 // Atlas id to its atlas; at most one entry per id.
 std::map<std::string, TPMap, std::less<>>& tpMaps();
 
 // The description of the file, read at most once per path for the program's life; null (with
-// a warning) when the file is missing, refused or faulty, which is not remembered.
+// a warning) when the file is missing, refused or faulty, which is not remembered. On Android a
+// file that cannot be read is looked for under ANDROID_RESOURCES_PATH as well.
 std::shared_ptr<const AtlasDescription> preloadTexturePackerLuaFile(std::string_view luaFile);
 
 // Builds the atlas `id` from a sheet and a description. Nothing when the id is loaded already,

@@ -202,6 +202,18 @@ TEST_F(TexturePackerTest, FaultyOrRefusedFilesLoadNothingAndSayWhy) {
     for (const auto& line : log) EXPECT_EQ(line.rfind("[warn]\tTexturePacker", 0), 0u) << line;
 }
 
+TEST_F(TexturePackerTest, AndroidLooksForADescriptionUnderItsResourcesPathToo) {
+    makeTempRoot();
+    kit::ANDROID_RESOURCES_PATH = "copy/";
+    for (const char* brand : {"iOS", "Android"}) {
+        engine::injectDeviceFacts(engine::DeviceFacts{1024, 768, brand, ""});
+        const auto description = kit::preloadTexturePackerLuaFile("dialog@2x.lua");
+        EXPECT_EQ(description != nullptr, std::string(brand) == "Android") << brand;
+    }
+    kit::ANDROID_RESOURCES_PATH.clear();
+    engine::injectDeviceFacts(std::nullopt);
+}
+
 TEST_F(TexturePackerTest, AtlasIdsNameTheirFilesByTheAtlasSuffix) {
     struct Case {
         std::string_view id, suffix;
