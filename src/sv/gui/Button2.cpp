@@ -282,8 +282,7 @@ void Button2::touchMoveHandler(Event& e) {
     e.stop();
     if (!touching_ || hitTestWorld(touch->x(), touch->y())) return;
     touching_ = false;
-    if (toggle_) return;
-    doUpButton();
+    if (!toggle_) doUpButton();
     dispatchEvent(EVENT_CANCEL);
 }
 

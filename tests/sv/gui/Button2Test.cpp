@@ -87,6 +87,8 @@ TEST_F(Button2Test, TouchSequences) {
         {"the first finger still clicks", {down, downTwo, upTwo, up}, 1, 0, 1, false},
         {"toggle flips and clicks on touch-down", {down, up}, 1, 0, 1, true, true},
         {"toggle flips back", {down, up, down, up}, 2, 0, 2, false, true},
+        {"toggle slid off keeps its state and cancels", {down, at("touchMove", 200, 0), at("touchUp", 200, 0)}, 1, 1, 1,
+         true, true},
         {"force toggle ignores touches when pressed", {down, up}, 0, 0, 0, true, true, true, true},
         {"disabled ignores everything", {down, up, Step{"reset"}}, 0, 0, 0, false, false, false, false, true},
         {"registry reset releases", {down, Step{"reset"}}, 0, 1, 0, false},

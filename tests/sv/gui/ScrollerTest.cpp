@@ -157,6 +157,39 @@ TEST_F(ScrollerTest, ReleasedOutOfBoundsSlidesBackFromTheNextFrameWithinHalfASec
     EXPECT_LE(frames, 32);
 }
 
+TEST_F(ScrollerTest, ScrollToGoesToTheClippedPointAndCallsBackOnlyWhenItArrives) {
+    auto s = list(1000);
+    int first = 0, second = 0;
+    s->scrollTo(0, -300, 0.5, engine::EaseType::Linear, [&] { ++first; });
+    step(10);
+    EXPECT_TRUE(s->isAnimating());
+    s->scrollTo(0, -2000, 0.5, std::nullopt, [&] { ++second; });  // replaces the first
+    const double from = y(*s);
+    int frames = 0;
+    while (second == 0 && frames < 100) {
+        step();
+        ++frames;
+        if (frames == 16) {  // the run starts at the next frame: half its time is gone
+            EXPECT_NEAR(y(*s), from + (-900 - from) * engine::ease(engine::EaseType::SharpEaseIn, 0.5), 1e-3);
+        }
+    }
+    EXPECT_EQ(frames, 31);
+    EXPECT_EQ(y(*s), -900);
+    EXPECT_FALSE(s->isAnimating());
+    step(30);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    s->scrollTo(0, 0, 0.5, engine::EaseType::Linear, [&] { ++first; });
+    step(5);
+    s->stopAnimation();
+    const double stopped = y(*s);
+    step(40);
+    EXPECT_FALSE(s->isAnimating());
+    EXPECT_EQ(y(*s), stopped);
+    EXPECT_EQ(first, 0);
+}
+
 TEST_F(ScrollerTest, OffAxisAndHeldTouchesDoNotMove) {
     auto s = list(1000);
     send(*s, "touchDown");
