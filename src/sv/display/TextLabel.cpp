@@ -23,7 +23,7 @@ TextLabel::TextLabel() : DisplayObject(std::make_shared<engine::TextBox>()) {
     font_ = FontManager::request(DEFAULT_FONT, DEFAULT_TEXT_SIZE, std::string(DEFAULT_CHARCODES));
     textBox().setFont(font_ ? font_->font : nullptr);
     setTextSize(DEFAULT_TEXT_SIZE);
-    setColor(1, 1, 1, 1);
+    setColor(DEFAULT_COLOR.r, DEFAULT_COLOR.g, DEFAULT_COLOR.b, DEFAULT_COLOR.a);
 }
 
 std::shared_ptr<TextLabel> TextLabel::create(const Params& params) { return construct<TextLabel>(params); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/platform/Color.h"
 #include "engine/platform/TextBox.h"
 #include "sv/display/DisplayObject.h"
 
@@ -22,6 +23,7 @@ class TextLabel : public DisplayObject {
     static constexpr std::string_view DEFAULT_CHARCODES =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?()&/-";
     static constexpr double DEFAULT_TEXT_SIZE = 24;
+    static constexpr engine::Color DEFAULT_COLOR{1, 1, 1, 1};
     static constexpr double MAX_FIT_WIDTH = 10000000;
     static constexpr double MAX_FIT_HEIGHT = 10000000;
     static constexpr std::size_t DEFAULT_FIT_LENGTH = 1000000;

@@ -202,11 +202,13 @@ void Component::setSize(double width, double height) {
 }
 
 void Component::setTheme(const ThemeStyles& value) {
+    if (Theme::sameStyles(theme_, value)) return;
     theme_ = value;
     invalidateDisplay();
 }
 
 void Component::setStyles(const ThemeStyles& styles) {
+    if (Theme::sameStyles(styles_, styles)) return;
     styles_ = styles;
     invalidateDisplay();
 }

@@ -107,6 +107,7 @@ class Component : public Group {
     const std::shared_ptr<Graphics>& hitSurface() const { return graphics_; }
 
     const ThemeStyles& getTheme() const { return theme_; }
+    // Setting an equal theme or equal styles changes nothing.
     void setTheme(const ThemeStyles& value);
     const std::string& getThemeName() const { return themeName_; }
     void setThemeName(std::string value) { themeName_ = std::move(value); }

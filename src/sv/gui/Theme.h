@@ -19,5 +19,10 @@ namespace Theme {
 // The theme set the program starts with; only the skinned widgets find entries in it.
 const ThemeSet& defaultTheme();
 
+// Value has no equality: two tables are the same when every style is the same kind of value
+// with the same number, flag, text or list (an object: the same object).
+bool sameStyles(const ThemeStyles& a, const ThemeStyles& b);
+bool sameThemeSet(const ThemeSet& a, const ThemeSet& b);
+
 }  // namespace Theme
 }  // namespace sv

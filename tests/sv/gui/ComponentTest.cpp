@@ -148,6 +148,15 @@ TEST_F(ComponentTest, StylesFallBackFromOwnToThemeStateToThemeNormal) {
     EXPECT_EQ(*button->getStyle("font", "normal").text(), "VL-PGothic");
     EXPECT_TRUE(button->getStyle("nothing").isNothing());
     EXPECT_TRUE(Component::create()->getTheme().empty());
+
+    // Only a change marks the display.
+    sv::LayoutManager::validate();
+    button->setStyles(sv::ThemeStyles(button->getStyles()));
+    button->setTheme(sv::ThemeStyles(button->getTheme()));
+    EXPECT_EQ(sv::LayoutManager::displayQueueSize(), 0u);
+    button->setTheme({});
+    EXPECT_EQ(sv::LayoutManager::displayQueueSize(), 1u);
+    EXPECT_TRUE(button->getStyle("textSize").isNothing());
 }
 
 TEST_F(ComponentTest, EventSlotKeepsOneListener) {
