@@ -139,15 +139,6 @@ void Sprite::stopEffects() {
     cancelColorWait();
 }
 
-void Sprite::dispose() {
-    isBouncing_ = false;
-    isTransformColor_ = false;
-    stopEffects();
-    bounceAnim_.reset();
-    transformColorAnim_.reset();
-    DisplayObject::dispose();
-}
-
 const PropertyTable& Sprite::classProperties() {
     using A = const Arguments&;
     static const PropertyTable table = [] {
@@ -164,6 +155,14 @@ const PropertyTable& Sprite::classProperties() {
         t.setter<Sprite>("setSize", [](Sprite& s, A a) { s.setSize(a.number(0), a.number(1)); });
         t.setter<Sprite>("setWidth", [](Sprite& s, A a) { s.setWidth(a.number(0, 0)); });
         t.setter<Sprite>("setHeight", [](Sprite& s, A a) { s.setHeight(a.number(0, 0)); });
+        t.getter<Sprite>("getTexture", [](Sprite& s) { return s.getTexture(); });
+        t.getter<Sprite>("getTexturePath", [](Sprite& s) {
+            const TextureSource& source = s.getTexturePath();
+            if (const auto* path = std::get_if<std::string>(&source)) return Value(*path);
+            if (const auto* texture = std::get_if<std::shared_ptr<engine::Texture>>(&source))
+                return Value(*texture);
+            return Value();
+        });
         return t;
     }();
     return table;

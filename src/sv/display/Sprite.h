@@ -16,8 +16,8 @@ class Animation;
 
 // The textured quad of the framework. Every sprite starts at the default scale (the screen
 // profile's sprite scale, set at start-up), and can carry two endless effects: a random scale
-// wobble and a random colour-tint cycle. Both end with the sprite: disposing or destroying it
-// ends them.
+// wobble and a random colour-tint cycle. Disposing leaves them running, as the sprite stays
+// usable; they end when they are ended or when the sprite is destroyed.
 class Sprite : public DisplayObject, public TextureDrawable<Sprite>, public Resizable<Sprite> {
   public:
     Sprite();
@@ -53,8 +53,6 @@ class Sprite : public DisplayObject, public TextureDrawable<Sprite>, public Resi
     bool isWaitingToTransformColor() const {
         return waitTransformColorTimer_ && waitTransformColorTimer_->isBusy();
     }
-
-    void dispose() override;
 
     // For the mixins.
     engine::Quad& ownDeck() { return *deck_; }

@@ -121,7 +121,7 @@ TEST_F(SpriteTest, EndingTheColourCycleDuringItsFirstWaitChangesNothing) {
     }
 }
 
-TEST_F(SpriteTest, EndlessEffectsEndWithTheSprite) {
+TEST_F(SpriteTest, DisposingKeepsTheEffectsAndDestroyingEndsThem) {
     for (bool disposeFirst : {true, false}) {
         auto s = Sprite::create({{"texture", texture(8, 8)}});
         const auto layer = sv::Layer::create();
@@ -133,8 +133,11 @@ TEST_F(SpriteTest, EndlessEffectsEndWithTheSprite) {
         std::weak_ptr<Sprite> weak = s;
         if (disposeFirst) {
             s->dispose();
-            EXPECT_FALSE(s->isBouncing());
-            EXPECT_FALSE(s->isTransformColor());
+            EXPECT_TRUE(s->isBouncing());
+            EXPECT_TRUE(s->isTransformColor());
+            const auto before = s->getScl();
+            step(60);
+            EXPECT_NE(s->getScl().x, before.x);  // still wobbling, out of every layer
         } else {
             layer->setProps({});
         }
