@@ -414,6 +414,9 @@ Animation& Animation::setColor(double r, double g, double b, double a) {
 Animation& Animation::setVisible(bool visible) {
     return instant([=](DisplayObject& o) { o.setVisible(visible); });
 }
+Animation& Animation::setAttr(DisplayObject::Attribute attribute, double value) {
+    return instant([=](DisplayObject& o) { o.setAttr(attribute, value); });
+}
 Animation& Animation::setIndex(int index) {
     return instant([=](DisplayObject& o) { o.setIndex(index); });
 }
@@ -448,6 +451,29 @@ Animation& Animation::seekScl(double x, double y, double z, Seconds sec, Ease mo
 Animation& Animation::seekColor(double r, double g, double b, double a, Seconds sec, Ease mode) {
     return add(tweenCommand<Rgba>(targets_, true, {r, g, b, a}, secondsOr(sec), easeOr(mode), getColorOf,
                                   setColorOf));
+}
+
+Animation& Animation::seekAttr(DisplayObject::Attribute attribute, double value, Seconds sec, Ease mode) {
+    return add(tweenCommand<double>(
+        targets_, true, value, secondsOr(sec), easeOr(mode),
+        [attribute](const DisplayObject& o) { return o.getAttr(attribute); },
+        [attribute](DisplayObject& o, double v) { o.setAttr(attribute, v); }));
+}
+
+Animation& Animation::moveAttr(DisplayObject::Attribute attribute, double delta, Seconds sec, Ease mode) {
+    const auto get = [attribute](const DisplayObject& o) { return o.getAttr(attribute); };
+    const auto set = [attribute](DisplayObject& o, double v) { o.setAttr(attribute, v); };
+    if (!DisplayObject::isWholeAttribute(attribute))
+        return add(tweenCommand<double>(targets_, false, delta, secondsOr(sec), easeOr(mode), get, set));
+    // A move adds its gain frame by frame, which rounding would swallow: a seek to the end
+    // value of the turn reaches it instead.
+    auto t = makeTweens<double>(targets_, true, delta, secondsOr(sec), easeOr(mode), get, set);
+    auto aim = [tweens = t.tweens, attribute, delta]() {
+        for (const auto& [weak, tween] : tweens) {
+            if (const auto target = weak.lock()) tween->setValue(target->getAttr(attribute) + delta);
+        }
+    };
+    return add(std::make_shared<ActionCommand>(t.group, aim));
 }
 
 Animation& Animation::seekRot(double x, double y, double z, Seconds sec, Ease mode) {

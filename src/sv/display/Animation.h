@@ -68,6 +68,7 @@ class Animation : public EventDispatcher {
     Animation& setPos(double x, double y);
     Animation& setColor(double r, double g, double b, double a);
     Animation& setVisible(bool visible);
+    Animation& setAttr(DisplayObject::Attribute attribute, double value);
     Animation& setIndex(int index);
     Animation& callFunc(std::function<void(Animation&)> f);
 
@@ -76,10 +77,14 @@ class Animation : public EventDispatcher {
     Animation& moveRot(double dx, double dy, double dz, Seconds sec = {}, Ease mode = {});
     Animation& moveScl(double dx, double dy, double dz, Seconds sec = {}, Ease mode = {});
     Animation& moveColor(double dr, double dg, double db, double da, Seconds sec = {}, Ease mode = {});
+    // A whole-numbered attribute (priority, deck index, visibility) goes from the value it has at
+    // the command's turn to that value plus the delta, rounded on the way.
+    Animation& moveAttr(DisplayObject::Attribute attribute, double delta, Seconds sec = {}, Ease mode = {});
     Animation& seekLoc(double x, double y, double z, Seconds sec = {}, Ease mode = {});
     Animation& seekRot(double x, double y, double z, Seconds sec = {}, Ease mode = {});
     Animation& seekScl(double x, double y, double z, Seconds sec = {}, Ease mode = {});
     Animation& seekColor(double r, double g, double b, double a, Seconds sec = {}, Ease mode = {});
+    Animation& seekAttr(DisplayObject::Attribute attribute, double value, Seconds sec = {}, Ease mode = {});
     Animation& fadeIn(Seconds sec = {}, Ease mode = {});
     Animation& fadeOut(Seconds sec = {}, Ease mode = {});
     Animation& fadeInAlpha(double r = 1, double g = 1, double b = 1, double a = 0, Seconds sec = {},

@@ -1,6 +1,8 @@
 #include "sv/display/DisplayObject.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/platform/FrameEnd.h"
 #include "sv/display/Group.h"
@@ -11,6 +13,9 @@ namespace {
 
 float f(double v) { return static_cast<float>(v); }
 Point3 point(const engine::Vec3& v) { return {v.x, v.y, v.z}; }
+// Getters of several values answer a list of them.
+List list(const Point3& p) { return List{p.x, p.y, p.z}; }
+List list(const std::pair<double, double>& p) { return List{p.first, p.second}; }
 
 }  // namespace
 
@@ -51,6 +56,66 @@ std::optional<Bounds> DisplayObject::getBounds() const {
 
 bool DisplayObject::inside(double worldX, double worldY) const {
     return prop_->inside({f(worldX), f(worldY)});
+}
+
+bool DisplayObject::isWholeAttribute(Attribute attribute) {
+    return attribute == Attribute::Visible || attribute == Attribute::Priority ||
+           attribute == Attribute::Index;
+}
+
+namespace {
+
+// The attributes before Visible, in their order: location, rotation, scale, pivot, colour.
+using Components = std::array<float, 16>;
+static_assert(static_cast<std::size_t>(DisplayObject::Attribute::Visible) == std::tuple_size_v<Components>);
+
+Components components(const engine::Prop& p) {
+    const engine::Vec3 l = p.loc(), r = p.rot(), s = p.scl(), v = p.piv();
+    const engine::Color& c = p.color();
+    return {l.x, l.y, l.z, r.x, r.y, r.z, s.x, s.y, s.z, v.x, v.y, v.z, c.r, c.g, c.b, c.a};
+}
+
+void setComponents(engine::Prop& p, const Components& k) {
+    p.setLoc(k[0], k[1], k[2]);
+    p.setRot(k[3], k[4], k[5]);
+    p.setScl(k[6], k[7], k[8]);
+    p.setPiv(k[9], k[10], k[11]);
+    p.setColor({k[12], k[13], k[14], k[15]});
+}
+
+}  // namespace
+
+double DisplayObject::getAttr(Attribute attribute) const {
+    switch (attribute) {
+        case Attribute::Visible:
+            return prop_->visible() ? 1 : 0;
+        case Attribute::Priority:
+            return prop_->priority();
+        case Attribute::Index:
+            return prop_->index();
+        default:
+            return components(*prop_)[static_cast<std::size_t>(attribute)];
+    }
+}
+
+void DisplayObject::setAttr(Attribute attribute, double value) {
+    const int whole = static_cast<int>(std::lround(value));
+    switch (attribute) {
+        case Attribute::Visible:
+            prop_->setVisible(value != 0);
+            return;
+        case Attribute::Priority:
+            prop_->setPriority(whole);
+            return;
+        case Attribute::Index:
+            prop_->setIndex(whole);
+            return;
+        default: {
+            Components k = components(*prop_);
+            k[static_cast<std::size_t>(attribute)] = f(value);
+            setComponents(*prop_, k);
+        }
+    }
 }
 
 void DisplayObject::setParent(const std::shared_ptr<DisplayObject>& parent) {
@@ -170,10 +235,41 @@ const PropertyTable& DisplayObject::classProperties() {
         t.setter<D>("setTouchEnabled", [](D& o, A a) { o.setTouchEnabled(a[0].flag().value_or(false)); });
         t.setter<D>("setLayer", [](D& o, A a) { o.setLayer(a[0].object<Layer>()); });
         t.setter<D>("setParent", [](D& o, A a) { o.setParent(a[0].object<DisplayObject>()); });
+        t.setter<D>("setRed", [](D& o, A a) { o.setRed(a.number(0, 1)); });
+        t.setter<D>("setGreen", [](D& o, A a) { o.setGreen(a.number(0, 1)); });
+        t.setter<D>("setBlue", [](D& o, A a) { o.setBlue(a.number(0, 1)); });
         t.getter<D>("getName", [](D& o) { return o.getName(); });
         t.getter<D>("getVisible", [](D& o) { return o.getVisible(); });
+        t.getter<D>("getLoc", [](D& o) { return list(o.getLoc()); });
+        t.getter<D>("getRot", [](D& o) { return list(o.getRot()); });
+        t.getter<D>("getScl", [](D& o) { return list(o.getScl()); });
+        t.getter<D>("getPiv", [](D& o) { return list(o.getPiv()); });
+        t.getter<D>("getWorldLoc", [](D& o) { return list(o.getWorldLoc()); });
+        t.getter<D>("getPos", [](D& o) { return list(o.getPos()); });
+        t.getter<D>("getCenterPos", [](D& o) { return list(o.getCenterPos()); });
+        t.getter<D>("getPosZ", [](D& o) { return o.getPosZ(); });
+        t.getter<D>("getLeft", [](D& o) { return o.getLeft(); });
+        t.getter<D>("getRight", [](D& o) { return o.getRight(); });
+        t.getter<D>("getTop", [](D& o) { return o.getTop(); });
+        t.getter<D>("getBottom", [](D& o) { return o.getBottom(); });
         t.getter<D>("getWidth", [](D& o) { return o.getWidth(); });
         t.getter<D>("getHeight", [](D& o) { return o.getHeight(); });
+        t.getter<D>("getSize", [](D& o) { return list(o.getSize()); });
+        t.getter<D>("getBounds", [](D& o) {
+            const auto b = o.getBounds();
+            return b ? Value(List{b->xMin, b->yMin, b->zMin, b->xMax, b->yMax, b->zMax}) : Value();
+        });
+        t.getter<D>("getColor", [](D& o) {
+            const engine::Color c = o.getColor();
+            return List{c.r, c.g, c.b, c.a};
+        });
+        t.getter<D>("getRed", [](D& o) { return o.getRed(); });
+        t.getter<D>("getGreen", [](D& o) { return o.getGreen(); });
+        t.getter<D>("getBlue", [](D& o) { return o.getBlue(); });
+        t.getter<D>("getAlpha", [](D& o) { return o.getAlpha(); });
+        t.getter<D>("getPriority", [](D& o) { return o.getPriority(); });
+        t.getter<D>("getIndex", [](D& o) { return o.getIndex(); });
+        t.getter<D>("getNestLevel", [](D& o) { return o.getNestLevel(); });
         t.getter<D>("getLayer", [](D& o) { return o.getLayer(); });
         t.getter<D>("getParent", [](D& o) { return o.getParent(); });
         return t;

@@ -65,6 +65,25 @@ class DisplayObject : public EventDispatcher, public PropUtil<DisplayObject>, pu
     // Whether a world point lies within the bounds, after the object's transform.
     bool inside(double worldX, double worldY) const;
 
+    // The platform object's attributes one number at a time, for animations of a single
+    // component. Visibility reads 1 or 0 and is on for any value but 0; priority and deck
+    // index take the nearest whole number. These act on the platform object alone, beside
+    // any class's own setters (a group's priority, a scene's visibility).
+    // clang-format off
+    enum class Attribute {
+        LocX, LocY, LocZ,
+        RotX, RotY, RotZ,
+        SclX, SclY, SclZ,
+        PivX, PivY, PivZ,
+        Red, Green, Blue, Alpha,
+        Visible, Priority, Index,
+    };
+    // clang-format on
+    // Whether the attribute holds whole numbers only (visibility, priority, deck index).
+    static bool isWholeAttribute(Attribute attribute);
+    double getAttr(Attribute attribute) const;
+    void setAttr(Attribute attribute, double value);
+
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& getName() const { return name_; }
 

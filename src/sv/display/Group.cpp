@@ -121,15 +121,13 @@ const PropertyTable& Group::classProperties() {
         t.setter<Group>("setSize", [](Group& g, A a) { g.setSize(a.number(0, 0), a.number(1, 0)); });
         t.setter<Group>("setWidth", [](Group& g, A a) { g.setSize(a.number(0, 0), g.getHeight()); });
         t.setter<Group>("setHeight", [](Group& g, A a) { g.setSize(g.getWidth(), a.number(0, 0)); });
-        t.setter<Group>("setChildren", [](Group& g, A a) {
-            std::vector<std::shared_ptr<DisplayObject>> children;
-            if (const auto* list = a[0].list()) {
-                for (const auto& item : list->items) {
-                    if (auto child = item.object<DisplayObject>()) children.push_back(std::move(child));
-                }
-            }
-            g.setChildren(children);
+        t.setter<Group>("setChildren", [](Group& g, A a) { g.setChildren(a[0].objects<DisplayObject>()); });
+        t.getter<Group>("getChildren", [](Group& g) {
+            List children;
+            for (const auto& child : g.getChildren()) children.items.emplace_back(child);
+            return children;
         });
+        t.getter<Group>("getNumChildren", [](Group& g) { return g.getNumChildren(); });
         return t;
     }();
     return table;

@@ -39,6 +39,7 @@ void Layer::setScreenSize(double width, double height) {
 void Layer::setViewSize(double width, double height, bool custom) {
     viewWidth_ = width;
     viewHeight_ = height;
+    customView_ = custom;
     if (width <= 0 || height <= 0) return;
     const WorldSettings& world = settings();
     const double worldWidth = custom ? width * world.customScaleX : world.width;
@@ -136,6 +137,30 @@ const PropertyTable& Layer::classProperties() {
     static const PropertyTable table = [] {
         PropertyTable t = DisplayObject::classProperties();
         t.setter<Layer>("setScene", [](Layer& l, A a) { l.setScene(a[0].object<Scene>()); });
+        t.setter<Layer>("setScreenSize",
+                        [](Layer& l, A a) { l.setScreenSize(a.number(0, 0), a.number(1, 0)); });
+        t.setter<Layer>("setScreenWidth", [](Layer& l, A a) { l.setScreenWidth(a.number(0, 0)); });
+        t.setter<Layer>("setScreenHeight", [](Layer& l, A a) { l.setScreenHeight(a.number(0, 0)); });
+        t.setter<Layer>("setViewSize", [](Layer& l, A a) {
+            l.setViewSize(a.number(0, 0), a.number(1, 0), a[2].flag().value_or(false));
+        });
+        t.setter<Layer>("setViewWidth", [](Layer& l, A a) { l.setViewWidth(a.number(0, 0)); });
+        t.setter<Layer>("setViewHeight", [](Layer& l, A a) { l.setViewHeight(a.number(0, 0)); });
+        t.setter<Layer>("setSize", [](Layer& l, A a) {
+            l.setSize(a.number(0, 0), a.number(1, 0), a[2].flag().value_or(false));
+        });
+        t.setter<Layer>("setOffset", [](Layer& l, A a) { l.setOffset(a.number(0, 0), a.number(1, 0)); });
+        t.setter<Layer>("setProps", [](Layer& l, A a) { l.setProps(a[0].objects<DisplayObject>()); });
+        t.getter<Layer>("getScene", [](Layer& l) { return l.getScene(); });
+        t.getter<Layer>("getScreenWidth", [](Layer& l) { return l.getScreenWidth(); });
+        t.getter<Layer>("getScreenHeight", [](Layer& l) { return l.getScreenHeight(); });
+        t.getter<Layer>("getScreenSize", [](Layer& l) {
+            return List{l.getScreenWidth(), l.getScreenHeight()};
+        });
+        t.getter<Layer>("getViewWidth", [](Layer& l) { return l.getViewWidth(); });
+        t.getter<Layer>("getViewHeight", [](Layer& l) { return l.getViewHeight(); });
+        t.getter<Layer>("getViewSize", [](Layer& l) { return List{l.getViewWidth(), l.getViewHeight()}; });
+        t.getter<Layer>("getViewScale", [](Layer& l) { return l.getViewScale(); });
         return t;
     }();
     return table;

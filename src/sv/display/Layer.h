@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Layer.h"
@@ -46,11 +47,20 @@ class Layer : public DisplayObject {
     // is the full-screen one, or with `custom` the view size times the custom scales. A layer
     // starts at the application's sizes; a side of 0 records but changes nothing.
     void setScreenSize(double width, double height);
+    // One side changed, the other kept.
+    void setScreenWidth(double width) { setScreenSize(width, screenHeight_); }
+    void setScreenHeight(double height) { setScreenSize(screenWidth_, height); }
     double getScreenWidth() const { return screenWidth_; }
     double getScreenHeight() const { return screenHeight_; }
+    std::pair<double, double> getScreenSize() const { return {screenWidth_, screenHeight_}; }
     void setViewSize(double width, double height, bool custom = false);
+    // One side changed, the other kept; a custom view stays custom, or the new side would
+    // change nothing.
+    void setViewWidth(double width) { setViewSize(width, viewHeight_, customView_); }
+    void setViewHeight(double height) { setViewSize(viewWidth_, height, customView_); }
     double getViewWidth() const { return viewWidth_; }
     double getViewHeight() const { return viewHeight_; }
+    std::pair<double, double> getViewSize() const { return {viewWidth_, viewHeight_}; }
     void setSize(double width, double height, bool custom = false);
     void setOffset(double x, double y);
     // Screen width over view width.
@@ -93,6 +103,7 @@ class Layer : public DisplayObject {
     std::vector<std::shared_ptr<DisplayObject>> objects_;
     double screenWidth_ = 0, screenHeight_ = 0;
     double viewWidth_ = 0, viewHeight_ = 0;
+    bool customView_ = false;
     std::shared_ptr<engine::Camera> camera_;
     std::weak_ptr<Scene> scene_;
     std::shared_ptr<TouchProcessor> touchProcessor_;

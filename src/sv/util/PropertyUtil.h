@@ -78,6 +78,9 @@ class Value {
         const auto* o = std::get_if<std::shared_ptr<Object>>(&v_);
         return o ? std::dynamic_pointer_cast<T>(*o) : nullptr;
     }
+    // The instances of the class asked for in a plain list, in order; empty for any other value.
+    template <class T = Object>
+    std::vector<std::shared_ptr<T>> objects() const;
     // A value kept as it is: null when it is of another type.
     template <class T>
     const T* as() const {
@@ -90,6 +93,17 @@ class Value {
 };
 
 inline List::List(std::initializer_list<Value> values) : items(values) {}
+
+template <class T>
+std::vector<std::shared_ptr<T>> Value::objects() const {
+    std::vector<std::shared_ptr<T>> result;
+    if (const auto* l = list()) {
+        for (const Value& item : l->items) {
+            if (auto o = item.object<T>()) result.push_back(std::move(o));
+        }
+    }
+    return result;
+}
 
 // The arguments a setter is called with.
 class Arguments {

@@ -419,6 +419,53 @@ TEST_F(AnimationTest, FadesSetTheirFirstColourWhenTheirTurnComes) {
     EXPECT_FLOAT_EQ(t->getColor().b, 0.2f);
 }
 
+// One attribute of the target changes; the others stay. The first frame starts the command,
+// which then advances linearly over one second: halfway at frame 31, at its end by frame 61.
+TEST_F(AnimationTest, AttributeCommandsChangeOneComponentOnly) {
+    using Attr = DisplayObject::Attribute;
+    using Build = std::function<void(Animation&)>;
+    struct Case {
+        const char* what;
+        Attr attribute;
+        double start;
+        Build build;
+        double half, end;
+    };
+    const Case cases[] = {
+        {"set", Attr::LocY, 0, [](Animation& a) { a.setAttr(Attr::LocY, 7); }, 7, 7},
+        {"seek", Attr::Alpha, 1, [](Animation& a) { a.seekAttr(Attr::Alpha, 0); }, 0.5, 0},
+        {"move", Attr::RotZ, 10, [](Animation& a) { a.moveAttr(Attr::RotZ, 90); }, 55, 100},
+        {"move of a whole number", Attr::Priority, 3, [](Animation& a) { a.moveAttr(Attr::Priority, 10); }, 8,
+         13},
+        {"seek of the deck index", Attr::Index, 1, [](Animation& a) { a.seekAttr(Attr::Index, 5); }, 3, 5},
+        {"visibility", Attr::Visible, 1, [](Animation& a) { a.setAttr(Attr::Visible, 0); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto t = target();
+        t->setLoc(1, 2, 3);
+        t->setAttr(c.attribute, c.start);
+        auto a = Animation::create(t, 1.0, kLinear);
+        c.build(*a);
+        a->play();
+        step(31);
+        EXPECT_NEAR(t->getAttr(c.attribute), c.half, 0.02) << c.what;
+        step(30);
+        EXPECT_NEAR(t->getAttr(c.attribute), c.end, 1e-4) << c.what;
+        if (c.attribute != Attr::LocY) {
+            EXPECT_EQ(t->getLoc().y, 2) << c.what;
+        }
+        EXPECT_EQ(t->getLoc().x, 1) << c.what;
+    }
+    // Moves of one attribute add up with other changes made meanwhile.
+    auto t = target();
+    auto a = Animation::create(t, 1.0, kLinear);
+    a->moveAttr(Attr::LocX, 10).play();
+    step(31);
+    t->setLoc(t->getLoc().x + 100, 0);
+    step(30);
+    EXPECT_NEAR(t->getLoc().x, 110, 1e-3);
+}
+
 TEST_F(AnimationTest, ATimedCommandWithoutTargetsEndsAtOnceAndAGoneTargetIsLeftOut) {
     auto a = Animation::create();
     bool done = false;

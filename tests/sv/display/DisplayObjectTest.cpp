@@ -66,6 +66,51 @@ TEST_F(DisplayObjectTest, ParameterTablesCallTheSettersNamedByTheirKeys) {
     EXPECT_TRUE(sv::PropertyUtil::getProperty(*child, "nothing").isNothing());
 }
 
+// What a parameter table sets, getProperty reads back under the same key; values of several
+// parts come as a list.
+TEST_F(DisplayObjectTest, GettersAnswerUnderTheKeysTheSettersTake) {
+    const auto parent = Group::create({{"name", "parent"}});
+    const auto s = Sprite::create({{"texture", texture(40, 20)},
+                                   {"loc", List{100, 50, 2}},
+                                   {"red", 0.25},
+                                   {"alpha", 0.5},
+                                   {"priority", 4},
+                                   {"parent", parent}});
+    const auto number = [&](const char* key) { return sv::PropertyUtil::getProperty(*s, key).number(); };
+    const auto numbers = [&](const char* key) {
+        std::vector<double> out;
+        const sv::Value value = sv::PropertyUtil::getProperty(*s, key);
+        if (const auto* l = value.list()) {
+            for (const auto& v : l->items) out.push_back(v.number().value_or(-1));
+        }
+        return out;
+    };
+    struct Case {
+        const char* key;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"left", {80}},          {"right", {120}},       {"top", {40}},       {"bottom", {60}},
+        {"width", {40}},         {"height", {20}},       {"posZ", {2}},       {"red", {0.25}},
+        {"green", {1}},          {"alpha", {0.5}},       {"priority", {4}},   {"nestLevel", {2}},
+        {"loc", {100, 50, 2}},   {"pos", {100, 50}},     {"size", {40, 20}},  {"color", {0.25, 1, 1, 0.5}},
+        {"bounds", {-20, -10, 0, 20, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        if (c.expected.size() == 1) {
+            EXPECT_EQ(number(c.key), c.expected[0]) << c.key;
+        } else {
+            EXPECT_EQ(numbers(c.key), c.expected) << c.key;
+        }
+    }
+    EXPECT_EQ(sv::PropertyUtil::getProperty(*s, "parent").object(), parent);
+    EXPECT_EQ(sv::PropertyUtil::getProperty(*parent, "numChildren").number(), 1);
+    EXPECT_EQ(sv::PropertyUtil::getProperty(*parent, "children").objects<DisplayObject>(),
+              std::vector<std::shared_ptr<DisplayObject>>{s});
+    EXPECT_EQ(*sv::PropertyUtil::getProperty(*s, "texture").as<std::shared_ptr<engine::Texture>>(),
+              s->getTexture());
+}
+
 TEST_F(DisplayObjectTest, TheTextureIsSetBeforeTheOtherKeysAndSizesTheSpriteOnce) {
     const auto tex = texture(40, 30);
     const auto s = Sprite::create({{"width", 10}, {"texture", tex}});

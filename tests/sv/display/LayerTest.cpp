@@ -73,6 +73,22 @@ TEST_F(LayerTest, ViewSizeSetsTheFullScreenWorldOrACustomOneByTheProfileScales) 
     }
 }
 
+TEST_F(LayerTest, OneSideChangesKeepTheOtherAndACustomViewStaysCustom) {
+    sv::Layer::setWorldSettings(kScaleHalf.settings);
+    const auto layer = sv::Layer::create({{"size", sv::List{1320, 960, true}}, {"screenWidth", 1000}});
+    EXPECT_EQ(layer->getScreenSize(), std::make_pair(1000.0, 960.0));
+    layer->setViewHeight(400);
+    EXPECT_EQ(layer->getViewSize(), std::make_pair(1320.0, 400.0));
+    const engine::Viewport& v = layer->platformLayer().viewport();
+    EXPECT_FLOAT_EQ(v.width, 1000);
+    EXPECT_FLOAT_EQ(v.height, 960);
+    EXPECT_FLOAT_EQ(v.scaleX, 660);
+    EXPECT_FLOAT_EQ(v.scaleY, -200);
+    layer->setViewSize(300, 200);
+    layer->setViewWidth(600);
+    EXPECT_FLOAT_EQ(layer->platformLayer().viewport().scaleX, 1024);
+}
+
 TEST_F(LayerTest, ACameraIsOrthographicWithPlanesOneAndMinusOneUnlessGivenAndMovesTheWorld) {
     struct Case {
         bool given;
