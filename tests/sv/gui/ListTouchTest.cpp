@@ -89,6 +89,7 @@ TEST_F(ListTouchTest, TapClicksDragScrollsWithoutClickingAndATapOnAGlideOnlyStop
     for (const auto& b : buttons) EXPECT_FALSE(b->isButtonDown());
     at("touchUp", 0, 0);
     EXPECT_EQ(clicks, std::vector<int>{0});
+    EXPECT_FALSE(scroller->isTouching());  // the button's stop does not keep the touch-up from the list
 
     // At rest again, a tap clicks the button now under the finger.
     const double offset = scroller->getLoc().y;

@@ -190,6 +190,20 @@ TEST_F(ScrollerTest, ScrollToGoesToTheClippedPointAndCallsBackOnlyWhenItArrives)
     EXPECT_EQ(first, 0);
 }
 
+TEST_F(ScrollerTest, WithoutBounceTheListStopsAtItsBounds) {
+    auto s = list(1000, {{"vBounceEnabled", false}});
+    send(*s, "touchDown");
+    send(*s, "touchMove", 0, 10);
+    EXPECT_EQ(y(*s), 0);  // beyond the top: no move
+    send(*s, "touchMove", 0, -30);
+    EXPECT_EQ(y(*s), -30);
+    send(*s, "touchMove", 0, -100);  // a glide from here would run far past the bottom
+    send(*s, "touchUp");
+    step(60);
+    EXPECT_EQ(y(*s), -900);
+    EXPECT_FALSE(s->isAnimating());
+}
+
 TEST_F(ScrollerTest, OffAxisAndHeldTouchesDoNotMove) {
     auto s = list(1000);
     send(*s, "touchDown");
@@ -221,6 +235,14 @@ TEST_F(ScrollerTest, TapStopsAGlideAndFlashesTheBarThatFadesAfterASecond) {
     EXPECT_EQ(bar->getColor().a, 0);
     s->setScrollBarsEnabled(false);
     EXPECT_FALSE(bar->getVisible());
+
+    auto across = list(1000, {{"hScrollEnabled", true}, {"vScrollEnabled", false}});
+    across->fadeScrollBars();
+    const auto low = across->getScrollBar();
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->getRot().z, 90);
+    EXPECT_EQ(low->getLoc().x, 0);
+    EXPECT_EQ(low->getLoc().y, 768 / 2.0 - 5 - 5);  // above the bottom edge
 }
 
 TEST_F(ScrollerTest, FrameTaskEndsWithTheScroller) {
