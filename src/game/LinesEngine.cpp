@@ -100,8 +100,7 @@ void LE::init(int gameMode, LinesEnginePorts ports, LinesEngineOptions options) 
   if (!options_.presentationRandom) options_.presentationRandom = std::make_shared<RulesRandom>(2u);
   timers_.setInstant(options_.instant);
   engineHelper_.init(board_);
-  histories_.clear();
-  currentHistoryMove_.reset();
+  initHistoryManager();
   boardPosition_ = setupBoardPosition(options_.geometry);
   resetBoard(true);
   portOr(ports_.musicManager).init();

@@ -95,6 +95,7 @@ class LE {
   bool explodeBomb(int row, int col, bool cascade);
 
   // Undo.
+  void initHistoryManager();
   void resetHistory();
   void newHistoryMove();
   void logHistoryEvent(const MovedEvent& event);

@@ -5,6 +5,8 @@
 
 namespace game {
 
+void LE::initHistoryManager() { resetHistory(); }
+
 void LE::resetHistory() {
   histories_.clear();
   currentHistoryMove_.reset();

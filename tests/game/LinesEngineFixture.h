@@ -46,20 +46,52 @@ std::string line(const Parts&... parts) {
   return text;
 }
 
+// Logs every call and keeps the look that the calls leave.
 class FakeSprite final : public PieceSprite {
  public:
+  double x = 0, y = 0, scale = 1;
+  int priority = 0;
+  bool particleVisible = true;
+  int badge = -1;  // the count shown, -1 without a badge
+  bool stoned = false;
+
   FakeSprite(CallLog& log, int id) : log_(log), name_("sprite" + std::to_string(id)) {}
   ~FakeSprite() override { log_.add(line(name_, "destroy")); }
-  void setLocation(double x, double y) override { log_.add(line(name_, "setLocation", x, y)); }
-  void setScale(double sx, double sy) override { log_.add(line(name_, "setScale", sx, sy)); }
-  void setPriority(int priority) override { log_.add(line(name_, "setPriority", priority)); }
-  void moveTo(double x, double y, double seconds) override { log_.add(line(name_, "moveTo", x, y, seconds)); }
-  void growTo(double sx, double sy, double seconds) override { log_.add(line(name_, "growTo", sx, sy, seconds)); }
-  void setVisibleFollowedParticle(bool visible) override { log_.add(line(name_, "setVisibleFollowedParticle", visible)); }
+  void setLocation(double px, double py) override {
+    x = px;
+    y = py;
+    log_.add(line(name_, "setLocation", px, py));
+  }
+  void setScale(double sx, double sy) override {
+    scale = sx;
+    log_.add(line(name_, "setScale", sx, sy));
+  }
+  void setPriority(int p) override {
+    priority = p;
+    log_.add(line(name_, "setPriority", p));
+  }
+  void moveTo(double px, double py, double seconds) override { log_.add(line(name_, "moveTo", px, py, seconds)); }
+  void growTo(double sx, double sy, double seconds) override {
+    scale = sx;
+    log_.add(line(name_, "growTo", sx, sy, seconds));
+  }
+  void setVisibleFollowedParticle(bool visible) override {
+    particleVisible = visible;
+    log_.add(line(name_, "setVisibleFollowedParticle", visible));
+  }
   void removeFollowedParticle() override { log_.add(line(name_, "removeFollowedParticle")); }
-  void showBadge(int count) override { log_.add(line(name_, "showBadge", count)); }
-  void removeBadge() override { log_.add(line(name_, "removeBadge")); }
-  void setStoned(bool stoned) override { log_.add(line(name_, "setStoned", stoned)); }
+  void showBadge(int count) override {
+    badge = count;
+    log_.add(line(name_, "showBadge", count));
+  }
+  void removeBadge() override {
+    badge = -1;
+    log_.add(line(name_, "removeBadge"));
+  }
+  void setStoned(bool s) override {
+    stoned = s;
+    log_.add(line(name_, "setStoned", s));
+  }
   void setFrame(const std::string& frameName) override { log_.add(line(name_, "setFrame", frameName)); }
   void setRotation(double degrees) override { log_.add(line(name_, "setRotation", degrees)); }
   void setFlip(bool horizontal, bool vertical) override { log_.add(line(name_, "setFlip", horizontal, vertical)); }
@@ -68,6 +100,8 @@ class FakeSprite final : public PieceSprite {
   CallLog& log_;
   std::string name_;
 };
+
+inline const FakeSprite& lookOf(const PieceRef& piece) { return dynamic_cast<const FakeSprite&>(*piece->sprite); }
 
 class RecordingPorts final : public GameBoardPort,
                              public GameAudioPort,

@@ -142,6 +142,22 @@ TEST(Combo, CountsClearsInARowAndMultipliesTheirPoints) {
   EXPECT_EQ(f.ports.log.count("gameBoard.hideComboEffect"), 1);
 }
 
+TEST(Combo, ASpecialPieceSetOffEndsTheCombo) {
+  EngineFixture f;
+  f.start({.gameMode = GAME_MODE_ARCADE,
+           .picture = {"a........", ".........", "444......", ".........", "B........", "1........", "555......",
+                       ".........", "......4.5"}});
+  ASSERT_TRUE(f.move({8, 6}, {2, 3}));
+  ASSERT_EQ(f.engine.combo(), 1);
+  ASSERT_TRUE(f.engine.processDoubleTap({4, 0}));
+  EXPECT_EQ(f.engine.combo(), 0);
+  EXPECT_EQ(f.ports.log.count("gameBoard.hideComboEffect"), 1);
+  ASSERT_TRUE(f.move({8, 8}, {6, 3}));
+  EXPECT_EQ(f.engine.combo(), 1);
+  EXPECT_EQ(f.engine.score(), 10 + (10 + 5) + 10);
+  EXPECT_EQ(f.ports.log.countPrefix("gameBoard.createComboEffect"), 0);
+}
+
 TEST(Levels, RequiredScores) {
   const std::pair<int, int> table[] = {{1, 300}, {5, 300}, {6, 350}, {9, 350}, {10, 400}, {14, 400}, {15, 450}, {20, 500}};
   for (auto [level, required] : table) EXPECT_EQ(LE::getRequiredScoresForLevel(level), required) << level;

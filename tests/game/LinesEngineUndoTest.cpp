@@ -178,6 +178,56 @@ TEST(Undo, ALandedPieceTurnedBackIntoANextPieceLosesItsCountdown) {
   }
 }
 
+// What a piece shows: at its square's centre, its scale, priority, effect and badge.
+void expectLook(const LE& engine, const PieceRef& piece, double scale, int priority, bool particle, int badge,
+                bool stoned) {
+  ASSERT_TRUE(piece && piece->sprite);
+  SCOPED_TRACE(testing::Message() << "piece at " << piece->row << "," << piece->col);
+  const test::FakeSprite& look = test::lookOf(piece);
+  const PiecePos& centre = engine.boardPosition()[piece->row][piece->col];
+  EXPECT_EQ(look.x, centre.x);
+  EXPECT_EQ(look.y, centre.y);
+  EXPECT_EQ(look.scale, scale);
+  EXPECT_EQ(look.priority, priority);
+  EXPECT_EQ(look.particleVisible, particle);
+  EXPECT_EQ(look.badge, badge);
+  EXPECT_EQ(look.stoned, stoned);
+}
+
+TEST(Undo, LandedPiecesAreSmallNextPiecesAgainAndRestoredPiecesLookAsBefore) {
+  EngineFixture f;
+  f.start({.gameMode = GAME_MODE_ARCADE,
+           .picture = {"1.......a", ".........", "..c......", ".........", "......e..", ".........", ".........",
+                       ".........", "5.......3"},
+           .moves = 20,
+           .timed = {{{8, 0}, 0}, {{8, 8}, 4}}});
+  f.random->script = {50, 50, 50};
+  ASSERT_TRUE(f.move({0, 0}, {1, 1}));
+  ASSERT_EQ(f.engine.board()[2][2].value, 3);
+  f.engine.undo();
+  ASSERT_EQ(f.engine.nextPiecesList().length(), 3);
+  for (const PieceRef& next : f.engine.nextPiecesList())
+    expectLook(f.engine, next, NEXT_PIECE_SCALE_X, NEXT_PIECE_PRIOIRITY, false, -1, false);
+  expectLook(f.engine, f.engine.board()[0][0].piece, PIECE_SCALE_X, PIECE_PRIORITY, true, -1, false);
+  // The stone ticked to -1 and back to 0; the countdown from 3 back to 4.
+  expectLook(f.engine, f.engine.board()[8][0].piece, PIECE_SCALE_X, PIECE_PRIORITY, true, 0, true);
+  expectLook(f.engine, f.engine.board()[8][8].piece, PIECE_SCALE_X, PIECE_PRIORITY, true, 4, false);
+
+  EngineFixture g;
+  g.start({.gameMode = GAME_MODE_ARCADE, .picture = {"a........", ".........", ".........", ".........", "444......",
+                                                     ".........", ".........", ".........", "........4"},
+           .timed = {{{4, 0}, 2}}});
+  ASSERT_TRUE(g.move({8, 8}, {4, 3}));
+  g.engine.undo();
+  expectLook(g.engine, g.engine.board()[4][0].piece, PIECE_SCALE_X, PIECE_PRIORITY, true, 2, false);
+  EXPECT_TRUE(g.engine.board()[4][0].piece->movable);
+  for (int c = 1; c <= 2; ++c)
+    expectLook(g.engine, g.engine.board()[4][c].piece, PIECE_SCALE_X, PIECE_PRIORITY, true, -1, false);
+  expectLook(g.engine, g.engine.board()[8][8].piece, PIECE_SCALE_X, PIECE_PRIORITY, true, -1, false);
+  EXPECT_EQ(g.engine.board()[4][3].value, 0);
+  EXPECT_FALSE(g.engine.board()[4][3].piece);
+}
+
 TEST(Undo, BackToTheStartOfAContinuedGameOnly) {
   EngineFixture f;
   f.start({.picture = {"1.......a", ".........", "..c......", ".........", "......e..", ".........", ".........",
