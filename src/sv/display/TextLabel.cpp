@@ -10,11 +10,11 @@ namespace {
 
 float f(double v) { return static_cast<float>(v); }
 
-std::optional<engine::Justify> justifyOf(std::string_view word, std::string_view start, std::string_view end) {
-    if (word == start) return engine::Justify::Start;
-    if (word == "center") return engine::Justify::Center;
-    if (word == end) return engine::Justify::End;
-    return std::nullopt;
+engine::Justify justifyOf(std::string_view word, const std::array<TextLabel::AlignWord, 3>& aligns) {
+    for (const auto& align : aligns) {
+        if (align.word == word) return align.justify;
+    }
+    return engine::Justify::Start;  // the text box's own default
 }
 
 }  // namespace
@@ -58,9 +58,7 @@ void TextLabel::setFont(const std::shared_ptr<Font>& font) {
 }
 
 void TextLabel::setAlign(std::string_view horizontal, std::string_view vertical) {
-    const auto h = justifyOf(horizontal, "left", "right");
-    const auto v = justifyOf(vertical, "top", "bottom");
-    textBox().setAlignment(h.value_or(engine::Justify::Start), v.value_or(engine::Justify::Start));
+    textBox().setAlignment(justifyOf(horizontal, HORIZOTAL_ALIGNS), justifyOf(vertical, VERTICAL_ALIGNS));
 }
 
 std::optional<engine::Rect> TextLabel::boundsOf(std::size_t length) const { return textBox().textBounds(length); }

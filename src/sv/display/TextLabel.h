@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,14 @@ class TextLabel : public DisplayObject {
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?()&/-";
     static constexpr double DEFAULT_TEXT_SIZE = 24;
     static constexpr engine::Color DEFAULT_COLOR{1, 1, 1, 1};
+    struct AlignWord {
+        std::string_view word;
+        engine::Justify justify;
+    };
+    static constexpr std::array<AlignWord, 3> HORIZOTAL_ALIGNS{
+        {{"left", engine::Justify::Start}, {"center", engine::Justify::Center}, {"right", engine::Justify::End}}};
+    static constexpr std::array<AlignWord, 3> VERTICAL_ALIGNS{
+        {{"top", engine::Justify::Start}, {"center", engine::Justify::Center}, {"bottom", engine::Justify::End}}};
     static constexpr double MAX_FIT_WIDTH = 10000000;
     static constexpr double MAX_FIT_HEIGHT = 10000000;
     static constexpr std::size_t DEFAULT_FIT_LENGTH = 1000000;
@@ -45,8 +54,8 @@ class TextLabel : public DisplayObject {
     void setFont(std::string_view font);
     void setFont(const std::shared_ptr<Font>& font);
     const std::shared_ptr<Font>& getFont() const { return font_; }
-    // "left", "center", "right" and "top", "center", "bottom"; another word leaves its axis at
-    // the platform's default.
+    // By HORIZOTAL_ALIGNS and VERTICAL_ALIGNS; another word leaves its axis at the platform's
+    // default.
     void setAlign(std::string_view horizontal, std::string_view vertical);
 
     // The height of the first `length` characters as laid out now; the width stays.
