@@ -98,6 +98,12 @@ TEST_F(TouchProcessorTest, LayersSeeTouchesInTheOrderTheirTouchWasSwitchedOnAndA
         EXPECT_EQ(log, c.expected) << c.x << "," << c.y;
         at(sv::Event::TOUCH_CANCEL, 2, c.x, c.y);
     }
+    // With sensitive touch the handler sees the stopped touch too; the second layer still not.
+    scene->enableSensitiveTouch(true);
+    log.clear();
+    at(sv::Event::TOUCH_DOWN, 2, 0, 0);
+    EXPECT_EQ(log, (Log{"button.touchDown@0,0 on button", "button-stopper.touchDown@0,0 on button",
+                        "A.onTouchDown"}));
 }
 
 TEST_F(TouchProcessorTest, TouchesBubbleThroughTouchEnabledParentsWithWorldCoordinates) {

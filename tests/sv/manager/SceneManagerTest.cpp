@@ -231,6 +231,64 @@ TEST_F(SceneManagerTest, FadeSwitchesScenesWhenItsFirstHalfEnds) {
     EXPECT_FALSE(manager->isTransitioning());
 }
 
+// A 1024 x 768 scene A replaced by B: halfway through, both are halfway along their way; at the
+// end A is out of the render list and B rests at the origin, opaque.
+TEST_F(SceneManagerTest, SlidesAndCrossFadeCarryBothScenesToTheirEnds) {
+    struct Case {
+        const char* name;
+        double aX, aY, bX, bY;  // locations halfway
+        float alpha;             // of both halfway
+        int frames;
+    };
+    const Case cases[] = {
+        {"slideToLeft", -512, 0, 512, 0, 1, kPopFrames},  {"slideToRight", 512, 0, -512, 0, 1, kPopFrames},
+        {"slideToTop", 0, -384, 0, 384, 1, kPopFrames},   {"slideToBottom", 0, 384, 0, -384, 1, kPopFrames},
+        {"crossFade", 0, 0, 0, 0, 0.5f, kPopFrames},      {"changeNow", 0, 0, 0, 0, 1, kStart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const auto a = manager->openScene("A");
+        a->setSize(1024, 768);
+        const auto b = manager->openNextScene("B", with(c.name));
+        if (c.frames > kStart) {
+            stepFrames(kStart + 12);
+            EXPECT_NEAR(a->getLoc().x, c.aX, 1e-3);
+            EXPECT_NEAR(a->getLoc().y, c.aY, 1e-3);
+            EXPECT_NEAR(b->getLoc().x, c.bX, 1e-3);
+            EXPECT_NEAR(b->getLoc().y, c.bY, 1e-3);
+            EXPECT_NEAR(a->getColor().a, c.alpha, 1e-3);
+            EXPECT_NEAR(b->getColor().a, c.alpha, 1e-3);
+            EXPECT_TRUE(a->isVisible());
+        }
+        EXPECT_EQ(framesUntilIdle(), c.frames > kStart ? c.frames - kStart - 12 : kStart);
+        EXPECT_FALSE(a->isVisible());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(b->getLoc().x, 0);
+        EXPECT_EQ(b->getLoc().y, 0);
+        EXPECT_EQ(b->getColor().a, 1);
+        EXPECT_EQ(manager->getCurrentScene(), b);
+    }
+}
+
+// A dialog closed at once, without a transition, takes the dimming off the scene it uncovers;
+// one closed with a transition leaves it.
+TEST_F(SceneManagerTest, ClosingWithoutATransitionClearsTheUncoveredScenesDimmedLayer) {
+    for (const char* animation : {"", "popOut"}) {
+        SCOPED_TRACE(animation);
+        TearDown();
+        SetUp();
+        const auto a = manager->openScene("A");
+        const auto dimmed = sv::Layer::create({{"scene", a}, {"name", sv::SceneAnimation::DIMMED_LAYER_NAME}});
+        dimmed->setColor(0, 0, 0, 0.5);
+        manager->openScene("B");
+        manager->closeScene(with(animation));
+        framesUntilIdle();
+        EXPECT_EQ(dimmed->getColor().a, *animation ? 0.5f : 0.0f);
+    }
+}
+
 // A listener that closes its own scene at once: the scene, its layers and their router go while
 // the touch is being dispatched through them.
 TEST_F(SceneManagerTest, AClickThatClosesItsOwnSceneEndsEveryDispatchSafely) {
