@@ -106,15 +106,17 @@ TEST_F(UtilsTest, PauseFreezesWhatRunsAndResumeDropsWhatThePauseStarted) {
     kit::KVNTimer::startTimer(0.1, [&] { fired.push_back("during, short"); });
     kit::KVNTimer::startTimer(2, [&] { fired.push_back("during, long"); });
     kit::pauseEngine();  // a second pause keeps the first tree
+    kit::newThreadWhenPauseEngine([&] { fired.push_back("thread"); });
+    EXPECT_TRUE(fired.empty());  // the caller does not wait for it
     step(60);
-    EXPECT_EQ(fired, std::vector<std::string>{"during, short"});
+    EXPECT_EQ(fired, (std::vector<std::string>{"thread", "during, short"}));
     kit::resumeEngine();
     step(19);
-    EXPECT_EQ(fired.size(), 1u);
-    step(2);
-    EXPECT_EQ(fired, (std::vector<std::string>{"during, short", "before"}));
-    step(200);
     EXPECT_EQ(fired.size(), 2u);
+    step(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"thread", "during, short", "before"}));
+    step(200);
+    EXPECT_EQ(fired.size(), 3u);
     // Without a set-aside tree resume does nothing: what runs goes on running.
     kit::KVNTimer::startTimer(0.1, [&] { fired.push_back("after"); });
     kit::resumeEngine();
