@@ -253,7 +253,6 @@ TEST_F(TexturePackerTest, TheProfileChoosesTheAtlasAndTheScaleOfItsFrames) {
     for (const Case& c : cases) {
         engine::injectDeviceFacts(engine::DeviceFacts{c.width, c.height, "iOS", ""});
         kit::KVN::init();
-        sv::Sprite::setDefaultScale(kit::GLOBAL_SCALE_X, kit::GLOBAL_SCALE_Y);
         EXPECT_EQ(kit::ATLAS_SUFFIX, c.suffix) << c.width;
         kit::loadDialogAssets();
         const auto board = newSpriteFromSheet("board-1.png", kit::getDialogAssetId());
