@@ -127,4 +127,14 @@ void Scene::onTouchCancel(InputEvent& event) { forward(event, &SceneHandler::onT
 void Scene::onKeyDown(InputEvent& event) { forward(event, &SceneHandler::onKeyDown, false); }
 void Scene::onKeyUp(InputEvent& event) { forward(event, &SceneHandler::onKeyUp, false); }
 
+const PropertyTable& Scene::classProperties() {
+    static const PropertyTable table = [] {
+        PropertyTable t = Group::classProperties();
+        // The render-list flag, not the platform visibility.
+        t.getter<Scene>("getVisible", [](Scene& s) { return s.getVisible(); });
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace sv

@@ -78,6 +78,9 @@ class Scene : public Group {
     std::shared_ptr<SceneManager> getSceneManager() const { return sceneManager_.lock(); }
     void setSceneManager(const std::shared_ptr<SceneManager>& manager) { sceneManager_ = manager; }
 
+    const PropertyTable& properties() const override { return classProperties(); }
+    static const PropertyTable& classProperties();
+
   private:
     template <class Hook>
     void callHandler(Hook hook);

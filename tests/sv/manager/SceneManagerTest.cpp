@@ -264,6 +264,7 @@ TEST_F(SceneManagerTest, SlidesAndCrossFadeCarryBothScenesToTheirEnds) {
         }
         EXPECT_EQ(framesUntilIdle(), c.frames > kStart ? c.frames - kStart - 12 : kStart);
         EXPECT_FALSE(a->isVisible());
+        EXPECT_EQ(sv::PropertyUtil::getProperty(*a, "visible").flag(), false);
         EXPECT_TRUE(b->isVisible());
         EXPECT_EQ(b->getLoc().x, 0);
         EXPECT_EQ(b->getLoc().y, 0);
