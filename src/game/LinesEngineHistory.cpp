@@ -98,9 +98,9 @@ void LE::undo() {
       Cell& cell = board_[node.row][node.col];
       PieceRef piece = cell.piece;
       if (piece) {
+        // Its effect is only stopped, as every next piece's is: it shows again when the piece lands.
         cell.piece.reset();
         if (cell.value > 0) --piecesCount_;
-        spriteOf(*piece).removeFollowedParticle();
         if (piece->isTimedPiece) removeTimedBadgeForPiece(piece);
         piece->isTimedPiece = false;
         piece->timedValue = 0;

@@ -52,6 +52,7 @@ class FakeSprite final : public PieceSprite {
   double x = 0, y = 0, scale = 1;
   int priority = 0;
   bool particleVisible = true;
+  bool particleRemoved = false;
   int badge = -1;  // the count shown, -1 without a badge
   bool stoned = false;
 
@@ -79,7 +80,10 @@ class FakeSprite final : public PieceSprite {
     particleVisible = visible;
     log_.add(line(name_, "setVisibleFollowedParticle", visible));
   }
-  void removeFollowedParticle() override { log_.add(line(name_, "removeFollowedParticle")); }
+  void removeFollowedParticle() override {
+    particleRemoved = true;
+    log_.add(line(name_, "removeFollowedParticle"));
+  }
   void showBadge(int count) override {
     badge = count;
     log_.add(line(name_, "showBadge", count));

@@ -228,6 +228,24 @@ TEST(Undo, LandedPiecesAreSmallNextPiecesAgainAndRestoredPiecesLookAsBefore) {
   EXPECT_FALSE(g.engine.board()[4][3].piece);
 }
 
+TEST(Undo, ALandedSpecialPieceKeepsItsEffectForItsNextLanding) {
+  EngineFixture f;
+  f.start({.gameMode = GAME_MODE_ARCADE,
+           .picture = {"1.......a", ".........", "..c......", ".........", "......e..", ".........", ".........",
+                       ".........", "........."}});
+  f.engine.nextSpecialPiece(5, 5, SPECIAL_PIECE_MULTI_COLOR, 1);
+  ASSERT_TRUE(f.move({0, 0}, {1, 0}));
+  const PieceRef special = f.engine.board()[5][5].piece;
+  ASSERT_TRUE(special);
+  f.engine.undo();
+  ASSERT_EQ(f.engine.nextPiecesList().getLast(), special);
+  EXPECT_FALSE(test::lookOf(special).particleVisible);
+  ASSERT_TRUE(f.move({0, 0}, {1, 0}));
+  ASSERT_EQ(f.engine.board()[5][5].piece, special);
+  EXPECT_TRUE(test::lookOf(special).particleVisible);
+  EXPECT_FALSE(test::lookOf(special).particleRemoved);
+}
+
 TEST(Undo, BackToTheStartOfAContinuedGameOnly) {
   EngineFixture f;
   f.start({.picture = {"1.......a", ".........", "..c......", ".........", "......e..", ".........", ".........",
