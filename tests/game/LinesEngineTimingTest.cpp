@@ -161,6 +161,11 @@ TEST(Timing, LeavingTheGameCancelsItsTimers) {
   EXPECT_EQ(f.engine.state(), LINES_STATE_INIT);
   EXPECT_EQ(f.engine.piecesCount(), 0);
   EXPECT_EQ(f.engine.pendingWork(), 0);
+  // The growing pieces went with the one on the board.
+  int destroyed = 0;
+  for (const std::string& call : f.ports.log.calls()) destroyed += call.ends_with(" destroy") ? 1 : 0;
+  EXPECT_EQ(destroyed, f.ports.spritesMade);
+  EXPECT_EQ(f.engine.spawningPiecesList().length(), 0);
   EXPECT_EQ(f.ports.log.count("musicManager.stop"), 1);
 }
 
