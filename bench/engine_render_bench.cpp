@@ -3,6 +3,7 @@
 // SDL_RenderCopy per sprite) in the same run. Each frame ends with glFinish so the software
 // rasteriser's work is counted. Prints both medians and their ratio at exit, and for ours how much
 // of the frame passes before render() returns (building and submitting; the rest is filling).
+// With LINES_BENCH_SHOT=<file.png> our last frame is saved, to check that a change keeps the look.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -209,6 +210,10 @@ void BM_OurRenderer(benchmark::State& state) {
         gMedians.ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     gMedians.ourDrawCalls = window.drawCallsLastFrame();
+    if (const char* shot = std::getenv("LINES_BENCH_SHOT")) {
+        const std::string error = window.saveScreenshot(shot);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+    }
     state.counters["draw_calls"] = window.drawCallsLastFrame();
 }
 
