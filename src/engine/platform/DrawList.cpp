@@ -1,5 +1,6 @@
 #include "engine/platform/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Texture.h"
@@ -31,10 +32,53 @@ bool texelExact(const Vertex (&c)[4], const Texture& t) {
            same(std::fabs(c[2].v - c[1].v) * h, std::fabs(c[2].y - c[1].y));
 }
 
+// A square of one colour showing its whole texture upright, as a point sprite does.
+bool wholeTextureSquare(const Vertex (&c)[4]) {
+    for (const Vertex& v : c)
+        if (v.rgba != c[0].rgba) return false;
+    const auto q = axisQuad(c);
+    return q && same(q->x1 - q->x0, q->y1 - q->y0) && same(q->u0, 0) && same(q->v0, 0) && same(q->u1, 1) &&
+           same(q->v1, 1);
+}
+
 }  // namespace
+
+std::optional<AxisQuad> axisQuad(std::span<const Vertex, 4> c) {
+    AxisQuad q{};
+    q.x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+    q.x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    q.y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    q.y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (same(q.x0, q.x1) || same(q.y0, q.y1)) return std::nullopt;
+    // Every corner on a corner of the rectangle, each once: 0 and 2 across it, 1 beside 0, 3 across from 1.
+    for (const Vertex& v : c)
+        if ((!same(v.x, q.x0) && !same(v.x, q.x1)) || (!same(v.y, q.y0) && !same(v.y, q.y1))) return std::nullopt;
+    auto across = [](const Vertex& a, const Vertex& b) { return !same(a.x, b.x) && !same(a.y, b.y); };
+    auto beside = [](const Vertex& a, const Vertex& b) { return same(a.x, b.x) != same(a.y, b.y); };
+    if (!across(c[0], c[2]) || !beside(c[0], c[1]) || !across(c[1], c[3])) return std::nullopt;
+    // u the same down each side, v the same along the top and the bottom.
+    const Vertex* topLeft = nullptr;
+    const Vertex* bottomRight = nullptr;
+    for (const Vertex& v : c) {
+        if (same(v.x, q.x0) && same(v.y, q.y0)) topLeft = &v;
+        if (same(v.x, q.x1) && same(v.y, q.y1)) bottomRight = &v;
+    }
+    q.u0 = topLeft->u;
+    q.v0 = topLeft->v;
+    q.u1 = bottomRight->u;
+    q.v1 = bottomRight->v;
+    for (const Vertex& v : c)
+        if (!same(v.u, same(v.x, q.x0) ? q.u0 : q.u1) || !same(v.v, same(v.y, q.y0) ? q.v0 : q.v1)) return std::nullopt;
+    return q;
+}
 
 void DrawList::add(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
                    const std::uint32_t* indices, std::size_t indexCount, bool exact) {
+    append(state, vertices, vertexCount, indices, indexCount, exact, false);
+}
+
+void DrawList::append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
+                      const std::uint32_t* indices, std::size_t indexCount, bool exact, bool square) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (batches_.empty() || !(batches_.back().state == state)) {
         batches_.push_back({state, static_cast<std::uint32_t>(indices_.size()), 0});
@@ -48,11 +92,13 @@ void DrawList::add(const DrawState& state, const Vertex* vertices, std::size_t v
     for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
     batch.indexCount += static_cast<std::uint32_t>(indexCount);
     batch.texelExact = batch.texelExact && exact;
+    batch.squares = batch.squares && square;
 }
 
 void DrawList::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
     static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    add(state, corners, 4, kQuad, 6, state.texture != nullptr && texelExact(corners, *state.texture));
+    append(state, corners, 4, kQuad, 6, state.texture != nullptr && texelExact(corners, *state.texture),
+           wholeTextureSquare(corners));
 }
 
 void DrawList::keep(std::shared_ptr<const Texture> texture) {

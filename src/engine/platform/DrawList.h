@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,16 @@ struct Vertex {
     std::uint32_t rgba;
 };
 
+// A quad along the axes whose texture coordinates run along the same axes: the window rectangle
+// it covers and the coordinates at its top left and bottom right corners.
+struct AxisQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+// Of four corners; empty for a quad that is turned, sheared or has no area, or whose triangles
+// (0, 1, 2) and (0, 2, 3) do not cover it.
+std::optional<AxisQuad> axisQuad(std::span<const Vertex, 4> corners);
+
 struct DrawState {
     const Texture* texture = nullptr;  // never null once added: untextured geometry uses the white texel
     BlendMode blend = BlendMode::Normal;
@@ -55,6 +66,9 @@ struct Batch {
     // interpolating it across every pixel.
     bool oneColour = true;
     std::uint32_t colour = 0;
+    // Made of quads alone, each an upright square of one colour showing its whole texture, so
+    // the renderer may draw each as one point sprite instead of two triangles.
+    bool squares = true;
 };
 
 // One frame's geometry as batches of indexed triangles: a batch ends only where the texture,
@@ -75,6 +89,9 @@ public:
     void keep(std::shared_ptr<const Texture> texture);
 
 private:
+    void append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                std::size_t indexCount, bool texelExact, bool square);
+
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;

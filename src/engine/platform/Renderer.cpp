@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 
 #include "engine/platform/DrawList.h"
 #include "engine/platform/Texture.h"
@@ -12,19 +13,28 @@ namespace engine {
 namespace {
 
 // With VERTEX_COLOUR for batches of many colours; batches of one colour have nothing to
-// interpolate but the texture coordinates.
+// interpolate but the texture coordinates. With POINTS each vertex is a square point sprite whose
+// texture coordinates the rasteriser makes.
 const char* kVertexShader = R"(
 attribute vec2 aPos;
-attribute vec2 aUV;
 uniform vec4 uProjection;
+#ifdef POINTS
+attribute float aSize;
+#else
+attribute vec2 aUV;
 varying vec2 vUV;
+#endif
 #ifdef VERTEX_COLOUR
 attribute vec4 aColor;
 varying vec4 vColor;
 #endif
 void main() {
     gl_Position = vec4(aPos.x * uProjection.x + uProjection.z, aPos.y * uProjection.y + uProjection.w, 0.0, 1.0);
+#ifdef POINTS
+    gl_PointSize = aSize;
+#else
     vUV = aUV;
+#endif
 #ifdef VERTEX_COLOUR
     vColor = aColor;
 #endif
@@ -36,7 +46,12 @@ void main() {
 const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
+#ifdef POINTS
+#define UV gl_PointCoord
+#else
 varying vec2 vUV;
+#define UV vUV
+#endif
 #ifdef VERTEX_COLOUR
 varying vec4 vColor;
 #endif
@@ -44,7 +59,7 @@ varying vec4 vColor;
 uniform vec4 uColor;
 #endif
 void main() {
-    gl_FragColor = texture2D(uTexture, vUV);
+    gl_FragColor = texture2D(uTexture, UV);
 #ifdef VERTEX_COLOUR
     gl_FragColor *= vColor;
 #endif
@@ -53,6 +68,13 @@ void main() {
 #endif
 }
 )";
+
+constexpr std::uint32_t kNoPoints = ~0u;
+
+// The four corners of the quad whose six indices start at `index`, in a batch made of quads.
+std::span<const Vertex, 4> quadAt(const DrawList& list, std::uint32_t index) {
+    return std::span<const Vertex, 4>(&list.vertices()[list.indices()[index]], 4);
+}
 
 std::uint64_t newContextId() {
     static std::atomic<std::uint64_t> next{1};
@@ -88,25 +110,31 @@ Renderer::Renderer() : context_(newContextId()) {
         error_ = "GL_OES_element_index_uint is missing";
         return;
     }
-    if (!buildProgram(textured_, "#define VERTEX_COLOUR\n") || !buildProgram(tinted_, "#define BATCH_COLOUR\n") ||
-        !buildProgram(textureOnly_, ""))
-        return;
+    static const char* const colourings[kColourings] = {"#define VERTEX_COLOUR\n", "#define BATCH_COLOUR\n", ""};
+    for (int points = 0; points < 2; ++points)
+        for (int c = 0; c < kColourings; ++c)
+            if (!buildProgram(programs_[points][c], std::string(points != 0 ? "#define POINTS\n" : "") + colourings[c]))
+                return;
+    GLfloat pointSizes[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    maxPointSize_ = pointSizes[1];
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &pointBuffer_);
 }
 
 Renderer::~Renderer() {
-    if (textured_.id != 0) glDeleteProgram(textured_.id);
-    if (tinted_.id != 0) glDeleteProgram(tinted_.id);
-    if (textureOnly_.id != 0) glDeleteProgram(textureOnly_.id);
-    if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-    if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+    for (auto& kind : programs_)
+        for (Program& p : kind)
+            if (p.id != 0) glDeleteProgram(p.id);
+    for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_})
+        if (b != 0) glDeleteBuffers(1, &b);
 }
 
-bool Renderer::buildProgram(Program& p, const char* defines) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, defines, kVertexShader, error_);
+bool Renderer::buildProgram(Program& p, const std::string& defines) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, defines.c_str(), kVertexShader, error_);
     if (vs == 0) return false;
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader, error_);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, defines.c_str(), kFragmentShader, error_);
     if (fs == 0) {
         glDeleteShader(vs);
         return false;
@@ -116,6 +144,7 @@ bool Renderer::buildProgram(Program& p, const char* defines) {
     glAttachShader(p.id, fs);
     glBindAttribLocation(p.id, 0, "aPos");
     glBindAttribLocation(p.id, 1, "aUV");
+    glBindAttribLocation(p.id, 1, "aSize");
     glBindAttribLocation(p.id, 2, "aColor");
     glLinkProgram(p.id);
     glDeleteShader(vs);
@@ -174,26 +203,56 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
     return gpu.name;
 }
 
-const Renderer::Program& Renderer::programFor(const Batch& b) const {
-    if (b.state.shader == Shader::TextureOnly) return textureOnly_;
-    if (!b.oneColour) return textured_;
+const Renderer::Program& Renderer::programFor(const Batch& b, bool points) const {
+    const Program(&kind)[kColourings] = programs_[points ? 1 : 0];
+    if (b.state.shader == Shader::TextureOnly) return kind[TextureAlone];
+    if (!b.oneColour) return kind[VertexColour];
     // The texture times opaque white is the texture.
-    return b.colour == 0xFFFFFFFFu ? textureOnly_ : tinted_;
+    return b.colour == 0xFFFFFFFFu ? kind[TextureAlone] : kind[BatchColour];
+}
+
+// A point sprite covers the pixels its square covers, but is dropped whole once its centre leaves
+// the viewport, and its side is capped; a batch with such a square stays triangles.
+bool Renderer::appendPoints(const DrawList& list, const Batch& b) {
+    if (!b.squares || drawableW_ * windowH_ != drawableH_ * windowW_) return false;
+    const float scale = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+    const std::size_t start = points_.size();
+    for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6) {
+        const auto c = quadAt(list, i);
+        const auto q = axisQuad(c);
+        const PointVertex p{q ? (q->x0 + q->x1) / 2 : -1, q ? (q->y0 + q->y1) / 2 : -1,
+                            q ? (q->x1 - q->x0) * scale : 0, c[0].rgba};
+        if (p.size < 1 || p.size > maxPointSize_ || p.x < 0 || p.y < 0 || p.x >= static_cast<float>(windowW_) ||
+            p.y >= static_cast<float>(windowH_)) {
+            points_.resize(start);
+            return false;
+        }
+        points_.push_back(p);
+    }
+    return true;
 }
 
 void Renderer::draw(const DrawList& list) {
     if (!ok() || list.batches().empty()) return;
+    points_.clear();
+    firstPoint_.clear();
+    for (const Batch& b : list.batches()) {
+        const auto first = static_cast<std::uint32_t>(points_.size());
+        firstPoint_.push_back(appendPoints(list, b) ? first : kNoPoints);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(Vertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
                  list.indices().data(), GL_STREAM_DRAW);
+    if (!points_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(PointVertex)), points_.data(),
+                     GL_STREAM_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
     glActiveTexture(GL_TEXTURE0);
 
     // Window coordinates (y down) to clip space.
@@ -205,17 +264,34 @@ void Renderer::draw(const DrawList& list) {
     const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
     bool flushed = false;
     const Program* current = nullptr;
-    int blend = -2;  // the blend mode set: -1 blending off, -2 not known yet
+    int layout = -1;  // the vertex layout bound: 0 triangles, 1 points, -1 none yet
+    int blend = -2;   // the blend mode set: -1 blending off, -2 not known yet
     std::uint32_t tint = 0;
     bool tintSet = false;
-    for (const Batch& b : list.batches()) {
+    for (std::size_t n = 0; n < list.batches().size(); ++n) {
+        const Batch& b = list.batches()[n];
         const Texture& tex = *b.state.texture;
         if (tex.released() || tex.pixels().empty()) continue;
         if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
             glFlush();
             flushed = true;
         }
-        const Program& prog = programFor(b);
+        const bool points = firstPoint_[n] != kNoPoints;
+        if (layout != (points ? 1 : 0)) {
+            if (points) {
+                glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
+                glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex), reinterpret_cast<const void*>(0));
+                glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex), reinterpret_cast<const void*>(8));
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointVertex), reinterpret_cast<const void*>(12));
+            } else {
+                glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+                glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+                glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+            }
+            layout = points ? 1 : 0;
+        }
+        const Program& prog = programFor(b, points);
         if (current != &prog) {
             glUseProgram(prog.id);
             glUniform4fv(prog.projection, 1, projection);
@@ -229,7 +305,7 @@ void Renderer::draw(const DrawList& list) {
             current = &prog;
             tintSet = false;
         }
-        if (&prog == &tinted_ && (!tintSet || tint != b.colour)) {
+        if (prog.colour >= 0 && (!tintSet || tint != b.colour)) {
             const float c[4] = {static_cast<float>(b.colour & 0xFFu) / 255.0f,
                                 static_cast<float>((b.colour >> 8) & 0xFFu) / 255.0f,
                                 static_cast<float>((b.colour >> 16) & 0xFFu) / 255.0f,
@@ -266,8 +342,11 @@ void Renderer::draw(const DrawList& list) {
             glDisable(GL_SCISSOR_TEST);
         }
         bindTexture(tex, b.texelExact && sx == 1.0f && sy == 1.0f);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+        if (points)
+            glDrawArrays(GL_POINTS, static_cast<GLint>(firstPoint_[n]), static_cast<GLsizei>(b.indexCount / 6));
+        else
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);

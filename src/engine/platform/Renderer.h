@@ -40,16 +40,26 @@ private:
         int colour = -1;           // uColor, for batches of one colour
         bool usesColour = false;   // reads the per-vertex colour
     };
-    bool buildProgram(Program& p, const char* defines);
-    const Program& programFor(const struct Batch& b) const;
+    // How a program colours the texture.
+    enum Colouring { VertexColour, BatchColour, TextureAlone, kColourings };
+    // A square drawn as one point: its centre and side in pixels, and its colour.
+    struct PointVertex {
+        float x, y, size;
+        std::uint32_t rgba;
+    };
+    bool buildProgram(Program& p, const std::string& defines);
+    const Program& programFor(const struct Batch& b, bool points) const;
+    bool appendPoints(const DrawList& list, const struct Batch& b);
     unsigned bindTexture(const class Texture& t, bool texelExact);
 
     std::string error_;
-    Program textured_;
-    Program tinted_;
-    Program textureOnly_;
+    Program programs_[2][kColourings];  // [point sprites][colouring]
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    unsigned pointBuffer_ = 0;
+    float maxPointSize_ = 1;
+    std::vector<PointVertex> points_;
+    std::vector<std::uint32_t> firstPoint_;  // per batch; kNoPoints when drawn as triangles
     std::uint64_t context_;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     int drawCalls_ = 0;

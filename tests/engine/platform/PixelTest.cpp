@@ -207,6 +207,32 @@ TEST_F(PixelTest, TextureCornerEntryShowsUprightWhenFlipped) {
     expectPixel(60, 85, {1, 1, 1, 1}, "bottom right");
 }
 
+// Upright squares that show their whole texture may be drawn as point sprites; they must cover
+// the same pixels the same way as any quad, also where their centre lies off the window.
+TEST_F(PixelTest, SquaresCoverTheirPixelsUprightAlsoOffTheEdge) {
+    auto layer = addLayer();
+    sprite(layer, quadrants(), {-60, -10, -40, 10});
+    auto white = solid(1, 1, {1, 1, 1, 1});
+    sprite(layer, white, {0, -4, 8, 4})->setColor({1, 0, 0, 1});
+    sprite(layer, white, {20, -4, 28, 4})->setColor({0, 1, 0, 1});
+    sprite(layer, solid(1, 1, {0, 0, 1, 1}), {-110, 30, -90, 50});
+    window->render();
+    expectPixel(45, 70, {1, 0, 0, 1}, "top left quadrant");
+    expectPixel(55, 70, {0, 1, 0, 1}, "top right quadrant");
+    expectPixel(45, 80, {0, 0, 1, 1}, "bottom left quadrant");
+    expectPixel(55, 80, {1, 1, 1, 1}, "bottom right quadrant");
+    struct Probe {
+        int x, y;
+        Color want;
+    };
+    const Probe probes[] = {
+        {100, 71, {1, 0, 0, 1}}, {107, 78, {1, 0, 0, 1}}, {99, 75, {0, 0, 0, 1}},  {108, 75, {0, 0, 0, 1}},
+        {104, 70, {0, 0, 0, 1}}, {104, 79, {0, 0, 0, 1}}, {124, 75, {0, 1, 0, 1}}, {0, 115, {0, 0, 1, 1}},
+        {9, 106, {0, 0, 1, 1}},  {10, 115, {0, 0, 0, 1}},
+    };
+    for (const Probe& p : probes) expectPixel(p.x, p.y, p.want, "edges of small squares");
+}
+
 TEST_F(PixelTest, TextureOnlyShaderIgnoresColourAndReleasedTextureDrawsNothing) {
     auto layer = addLayer();
     auto a = sprite(layer, solid(1, 1, {0, 1, 0, 1}), {-100, -75, 0, 75});
