@@ -26,16 +26,23 @@ bool sameGame(const game::GameSaveData& a, const game::GameSaveData& b) {
 
 void checkAccepted(const game::GameSaveData& data, int mode, std::string_view input) {
     if (data.gameMode != mode) fault("a game of another mode was accepted", input);
-    int announced = 0;
+    int announced = 0, announcedSpecial = 0, empty = 0;
     for (const auto& row : data.gridData)
         for (const game::GameSaveSquare& square : row) {
             if (square.value < -game::SPECIAL_PIECE_MEGA_BOMB || square.value > game::SPECIAL_PIECE_MEGA_BOMB)
                 fault("a square value out of range was accepted", input);
             if (square.value < 0 && square.value >= -game::MAX_PIECE_TYPES) ++announced;
+            if (square.value < -game::MAX_PIECE_TYPES) ++announcedSpecial;
+            if (square.value == 0) ++empty;
             if (square.timedValue != -1 && !game::isNormalPieceValue(square.value))
                 fault("a countdown on no ordinary piece was accepted", input);
         }
     if (announced > game::NEXT_PIECES) fault("too many next pieces were accepted", input);
+    if (empty + game::NEXT_PIECES < 5 * announcedSpecial)
+        fault("more special pieces than their lines leave room for were accepted", input);
+    if (data.score < 0 || data.score > game::MAX_SAVED_COUNT || data.moves > game::MAX_SAVED_COUNT ||
+        data.levelScore > game::MAX_SAVED_COUNT || data.level > game::MAX_SAVED_LEVEL)
+        fault("a count out of range was accepted", input);
 
     const std::string text = game::gameSaveText(data);
     if (text.empty()) fault("an accepted game cannot be written", input);

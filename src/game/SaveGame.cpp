@@ -107,21 +107,36 @@ void readSquare(Reader& reader, const Record& record, int row, int col, GameSave
     }
 }
 
+// Squares besides its own that the line earning a special piece empties, at the least.
+constexpr int kEmptiedPerSpecialPiece = 5;
+
 // What the rules allow on a whole board: three announced ordinary pieces at the most (one
 // batch; special pieces are announced one at a time, beyond it), and in classic mode
-// neither special pieces nor countdowns.
+// neither special pieces nor countdowns. An announced special piece stands where its line
+// was, and no piece lands until it does, so the squares that its line emptied are still
+// free, but for one batch announced since.
 void checkBoard(Reader& reader, const GameSaveData& data) {
     int announcedOrdinary = 0;
+    int announcedSpecial = 0;
+    int empty = 0;
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLS; ++c) {
             const GameSaveSquare& square = data.gridData[r][c];
             const int piece = std::abs(square.value);
-            if (square.value < 0 && isNormalPieceValue(piece)) ++announcedOrdinary;
+            if (square.value < 0) ++(isNormalPieceValue(piece) ? announcedOrdinary : announcedSpecial);
+            if (square.value == 0) ++empty;
             if (data.gameMode == GAME_MODE_CLASSIC && (piece > MAX_PIECE_TYPES || square.timedValue >= 0))
                 reader.fail(squareName(r, c) + "holds an arcade piece in a classic game");
         }
     if (announcedOrdinary > NEXT_PIECES)
         reader.fail(std::to_string(announcedOrdinary) + " ordinary next pieces are announced");
+    if (empty + NEXT_PIECES < kEmptiedPerSpecialPiece * announcedSpecial)
+        reader.fail(std::to_string(announcedSpecial) + " special pieces are announced with " +
+                    std::to_string(empty) + " empty squares");
+}
+
+void checkAtMost(Reader& reader, int value, int most, const char* key) {
+    if (reader.ok() && value > most) reader.fail(std::string(key) + " is above " + std::to_string(most));
 }
 
 }  // namespace
@@ -159,6 +174,10 @@ SavedGameRead readGameSaveRecord(const Record& record, std::optional<int> mode) 
     data.moves = reader.integer(record, "moves", start.moves, "");
     data.level = reader.integer(record, "level", start.level, "");
     data.levelScore = reader.integer(record, "levelScore", start.levelScore, "");
+    checkAtMost(reader, data.score, MAX_SAVED_COUNT, "score");
+    checkAtMost(reader, data.moves, MAX_SAVED_COUNT, "moves");
+    checkAtMost(reader, data.level, MAX_SAVED_LEVEL, "level");
+    checkAtMost(reader, data.levelScore, MAX_SAVED_COUNT, "levelScore");
 
     const Record* grid = reader.table(record.getRecord("gridData"), BOARD_ROWS, "gridData");
     for (int r = 0; grid && r < BOARD_ROWS; ++r) {

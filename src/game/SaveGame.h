@@ -12,7 +12,12 @@
 namespace game {
 
 // Highest count a countdown piece is given; undo only brings a count back up to it.
-inline constexpr int MAX_COUNTDOWN = 9;
+inline constexpr int MAX_COUNTDOWN = COUNTDOWN_START;
+
+// Highest score, move count and level progress a saved game may hold, and highest level: far
+// beyond any game played, and low enough that playing on cannot overflow them.
+inline constexpr int MAX_SAVED_COUNT = 1'000'000'000;
+inline constexpr int MAX_SAVED_LEVEL = 1'000'000;
 
 // The record as it is stored: rows and squares under the integer keys 0 to 8.
 engine::Record gameSaveRecord(const GameSaveData& data);

@@ -160,9 +160,12 @@ TEST(GameData, ABadCloudStringReadsAsNoSavedGame) {
         EXPECT_FALSE(data.loadGame(GAME_MODE_ARCADE));
         EXPECT_EQ(log.has("[warn]"), c.logged);
     }
-    GameData withoutCloud("", "Android");
-    withoutCloud.saveGame(GAME_MODE_ARCADE, arcadeGame(2));
+    TemporaryFolder folder;
+    put(folder.file("1game-data.lua"), arcadeText(2));
+    GameData withoutCloud(folder.path().string(), "Android");
+    withoutCloud.saveGame(GAME_MODE_ARCADE, arcadeGame(3));
     EXPECT_FALSE(withoutCloud.loadGame(GAME_MODE_ARCADE));
+    EXPECT_EQ(contentOf(folder.file("1game-data.lua")), arcadeText(2));
 }
 
 TEST(GameData, AFailedSaveKeepsTheOldSaveAndIsLogged) {

@@ -38,12 +38,12 @@ bool sameGame(const GameSaveData& a, const GameSaveData& b) {
            a.levelScore == b.levelScore;
 }
 
-// A second engine that continues each save through the saved data and saves it again. The
-// cloud strings hold the saves, which spares the disk hundreds of synced writes.
+// A second engine that continues each save through the saved data and saves it again. On
+// Android the cloud strings hold the saves, which spares the disk hundreds of synced writes.
 class Continuer {
   public:
-    explicit Continuer(int mode)
-        : mode_(mode), data_(folder_.path().string(), "Android", engine::posixFileSystem(), &cloud_) {
+    explicit Continuer(int mode, const char* brand = "Android")
+        : mode_(mode), data_(folder_.path().string(), brand, engine::posixFileSystem(), &cloud_) {
         LinesEngineOptions options = defaultLinesEngineOptions();
         options.instant = true;
         LinesEnginePorts ports = recording_.ports();
@@ -150,6 +150,27 @@ Played play(std::optional<test::GameSetup> setup, int mode, std::uint32_t seed, 
         EngineFixture::stepFrames(1);
     }
     return played;
+}
+
+TEST(SaveGameEngine, EveryKindOfSquareContinuesAsItWasSaved) {
+    GameSaveData saved = test::saveDataFrom({.gameMode = GAME_MODE_ARCADE,
+                                             .picture = {"1D.....M.", "........B", "..3......", "....L....",
+                                                         ".........", "......5..", ".........", "....a..c.",
+                                                         "......g.."},
+                                             .level = 7,
+                                             .levelScore = 120,
+                                             .score = 2480,
+                                             .moves = 130,
+                                             .timed = {{{2, 2}, 0}, {{5, 6}, 9}},
+                                             .colours = {{{0, 1}, 6}}});
+    saved.gridData[6][0] = {-SPECIAL_PIECE_MULTI_DESTROY, 2, -1};
+    saved.gridData[6][3] = {-SPECIAL_PIECE_MULTI_COLOR, 0, -1};
+    saved.gridData[6][5] = {-SPECIAL_PIECE_BOMB, 0, -1};
+    saved.gridData[6][8] = {-SPECIAL_PIECE_MEGA_BOMB, 0, -1};
+    for (const char* brand : {"Desktop", "Android"}) {
+        SCOPED_TRACE(brand);
+        Continuer(GAME_MODE_ARCADE, brand).check(saved, sameGame);
+    }
 }
 
 TEST(SaveGameEngine, EverySaveOfARealGameReadsBack) {

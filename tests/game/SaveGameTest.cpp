@@ -75,10 +75,10 @@ GameSaveData fullBoardOver() {
     data.gameMode = GAME_MODE_CLASSIC;
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLS; ++c) data.gridData[r][c].value = 1 + (r * 3 + c) % MAX_PIECE_TYPES;
-    data.score = INT_MAX;
-    data.moves = 100000;
-    data.level = 40;
-    data.levelScore = 0;
+    data.score = MAX_SAVED_COUNT;
+    data.moves = MAX_SAVED_COUNT;
+    data.level = MAX_SAVED_LEVEL;
+    data.levelScore = MAX_SAVED_COUNT;
     return data;
 }
 
@@ -172,6 +172,11 @@ TEST(SaveGame, ARecordThatSavingCannotProduceIsNoSavedGame) {
          "impossible timedValue 0"},
         {"four ordinary next pieces", [](Record& r) { square(r, 4, 0).set("value", -1); },
          "4 ordinary next pieces"},
+        {"21 reserved squares with few pieces",
+         [](Record& r) {
+             for (int i = 0; i < 14; ++i) square(r, 2 + i / 9, i % 9).set("value", -SPECIAL_PIECE_BOMB);
+         },
+         "18 special pieces are announced with 52 empty squares"},
         // No mode to meet, so that the board is what refuses it.
         {"special piece in classic", [](Record& r) { r.set("gameMode", GAME_MODE_CLASSIC); },
          "arcade piece in a classic game", std::nullopt},
@@ -185,6 +190,11 @@ TEST(SaveGame, ARecordThatSavingCannotProduceIsNoSavedGame) {
         {"negative score", [](Record& r) { r.set("score", -1); }, "score is below 0"},
         {"score beyond int", [](Record& r) { r.set("score", 4294967296.0); }, "score is not an integer"},
         {"level as text", [](Record& r) { r.set("level", "6"); }, "level is not an integer"},
+        {"score past its cap", [](Record& r) { r.set("score", MAX_SAVED_COUNT + 1); }, "score is above"},
+        {"moves at the top of int", [](Record& r) { r.set("moves", INT_MAX); }, "moves is above"},
+        {"level past its cap", [](Record& r) { r.set("level", MAX_SAVED_LEVEL + 1); }, "level is above"},
+        {"levelScore past its cap", [](Record& r) { r.set("levelScore", MAX_SAVED_COUNT + 1); },
+         "levelScore is above"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +203,28 @@ TEST(SaveGame, ARecordThatSavingCannotProduceIsNoSavedGame) {
         const SavedGameRead read = readGameSaveRecord(record, c.mode);
         EXPECT_FALSE(read.data);
         EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+    }
+}
+
+// Nine special pieces earned by nine lines since the last landing: the lines' other squares
+// are empty but for the one batch announced since. One piece more cannot be.
+TEST(SaveGame, AnnouncedSpecialPiecesLeaveTheirLinesEmpty) {
+    for (const int pieces : {27, 28}) {
+        SCOPED_TRACE(pieces);
+        GameSaveData data;
+        data.gameMode = GAME_MODE_ARCADE;
+        for (int i = 0; i < BOARD_SQUARES; ++i) {
+            int& value = data.gridData[i / BOARD_COLS][i % BOARD_COLS].value;
+            if (i < pieces) {
+                value = 1 + i % MAX_PIECE_TYPES;
+            } else if (i < pieces + NEXT_PIECES) {
+                value = -1;
+            } else if (i < pieces + NEXT_PIECES + 9) {
+                value = -SPECIAL_PIECE_MULTI_COLOR;
+            }
+        }
+        const SavedGameRead read = readGameSaveRecord(gameSaveRecord(data), GAME_MODE_ARCADE);
+        EXPECT_EQ(read.data.has_value(), pieces == 27) << read.error;
     }
 }
 

@@ -429,5 +429,5 @@ return {
     level = 40,
     levelScore = 0,
     moves = 1e+05,
-    score = 2147483647,
+    score = 1000000000,
 }
