@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "engine/data/RecordText.h"
@@ -49,10 +48,11 @@ const StateKey<bool>& stateFlagKey(const std::string& name) {
     return *found;
 }
 
-std::optional<int> intOf(const Record& record, const char* key) {
+// A counter only ever counts up from 0, and one that play could not have reached would
+// overflow when counted on.
+std::optional<int> counterOf(const Record& record, const char* key) {
     const std::optional<std::int64_t> number = record.getInteger(key);
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
-        return std::nullopt;
+    if (!number || *number < 0 || *number > MAX_SAVED_COUNT) return std::nullopt;
     return static_cast<int>(*number);
 }
 
@@ -104,7 +104,7 @@ GameState defaultGameState() {
 GameState gameStateFromRecord(const Record& record) {
     GameState state;
     for (const auto& key : kStateFlags) state.*key.field = record.getBool(key.name);
-    for (const auto& key : kStateCounters) state.*key.field = intOf(record, key.name);
+    for (const auto& key : kStateCounters) state.*key.field = counterOf(record, key.name);
     return state;
 }
 

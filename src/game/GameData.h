@@ -51,7 +51,8 @@ struct GameState {
 GameState defaultGameState();
 
 // A stored state record replaces the defaults whole; a key holding a value of the wrong
-// kind (or a counter that is no integer) reads as unset, and unknown keys are dropped.
+// kind (or a counter that is no integer, or below 0 or above MAX_SAVED_COUNT) reads as
+// unset, and unknown keys are dropped.
 GameState gameStateFromRecord(const engine::Record& record);
 engine::Record gameStateRecord(const GameState& state);
 

@@ -14,8 +14,9 @@ namespace game {
 // Highest count a countdown piece is given; undo only brings a count back up to it.
 inline constexpr int MAX_COUNTDOWN = COUNTDOWN_START;
 
-// Highest score, move count and level progress a saved game may hold, and highest level: far
-// beyond any game played, and low enough that playing on cannot overflow them.
+// Highest score, move count and level progress a saved game may hold (and highest counter of
+// the player state), and highest level: far beyond any game played, and low enough that
+// playing on cannot overflow them.
 inline constexpr int MAX_SAVED_COUNT = 1'000'000'000;
 inline constexpr int MAX_SAVED_LEVEL = 1'000'000;
 

@@ -280,6 +280,8 @@ TEST(GameData, PlayerStateReplacesTheDefaultsWhole) {
          "return {firstRun = \"false\", rewardCheckCount = 1.5, selectedPiecesSet = true, showedMatch4Help = "
          "true}",
          odd},
+        {"counters out of range",
+         "return {rewardCheckCount = 2147483647, selectedPiecesSet = -1, showedMatch4Help = true}", odd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
