@@ -74,11 +74,11 @@ std::optional<AxisQuad> axisQuad(std::span<const Vertex, 4> c) {
 
 void DrawList::add(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
                    const std::uint32_t* indices, std::size_t indexCount, bool exact) {
-    append(state, vertices, vertexCount, indices, indexCount, exact, false);
+    append(state, vertices, vertexCount, indices, indexCount, exact, false, false);
 }
 
 void DrawList::append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
-                      const std::uint32_t* indices, std::size_t indexCount, bool exact, bool square) {
+                      const std::uint32_t* indices, std::size_t indexCount, bool exact, bool quad, bool square) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (batches_.empty() || !(batches_.back().state == state)) {
         batches_.push_back({state, static_cast<std::uint32_t>(indices_.size()), 0});
@@ -92,13 +92,14 @@ void DrawList::append(const DrawState& state, const Vertex* vertices, std::size_
     for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
     batch.indexCount += static_cast<std::uint32_t>(indexCount);
     batch.texelExact = batch.texelExact && exact;
+    batch.quads = batch.quads && quad;
     batch.squares = batch.squares && square;
 }
 
 void DrawList::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
     static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
     append(state, corners, 4, kQuad, 6, state.texture != nullptr && texelExact(corners, *state.texture),
-           wholeTextureSquare(corners));
+           true, wholeTextureSquare(corners));
 }
 
 void DrawList::keep(std::shared_ptr<const Texture> texture) {

@@ -66,6 +66,8 @@ struct Batch {
     // interpolating it across every pixel.
     bool oneColour = true;
     std::uint32_t colour = 0;
+    // Made of quads alone, four vertices and six indices each.
+    bool quads = true;
     // Made of quads alone, each an upright square of one colour showing its whole texture, so
     // the renderer may draw each as one point sprite instead of two triangles.
     bool squares = true;
@@ -90,7 +92,7 @@ public:
 
 private:
     void append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                std::size_t indexCount, bool texelExact, bool square);
+                std::size_t indexCount, bool texelExact, bool quad, bool square);
 
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -1,9 +1,14 @@
 #include "engine/platform/Renderer.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "engine/platform/DrawList.h"
@@ -121,6 +126,12 @@ Renderer::Renderer() : context_(newContextId()) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &pointBuffer_);
+    // Textures in the window's byte order can be copied into it byte for byte.
+    bgra_ = std::strstr(ext, "GL_EXT_texture_format_BGRA8888") != nullptr;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    if (bgra_ && version != nullptr && std::sscanf(version, "OpenGL ES %d", &major) == 1 && major >= 3)
+        glGenFramebuffers(1, &readFramebuffer_);
 }
 
 Renderer::~Renderer() {
@@ -129,6 +140,7 @@ Renderer::~Renderer() {
             if (p.id != 0) glDeleteProgram(p.id);
     for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
+    if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
 }
 
 bool Renderer::buildProgram(Program& p, const std::string& defines) {
@@ -170,10 +182,9 @@ void Renderer::beginFrame(int windowW, int windowH, int drawableW, int drawableH
     drawableW_ = drawableW;
     drawableH_ = drawableH;
     drawCalls_ = 0;
+    clear_ = clear;
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
@@ -190,7 +201,15 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        if (bgra_) {
+            std::vector<std::uint8_t> bgra(t.pixels());
+            for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, t.width(), t.height(), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                         bgra.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.pixels().data());
+        }
         gpu.revision = t.revision();
     }
     const int linear = t.filter() == Texture::Filter::Linear && !texelExact ? 1 : 0;
@@ -214,7 +233,7 @@ const Renderer::Program& Renderer::programFor(const Batch& b, bool points) const
 // A point sprite covers the pixels its square covers, but is dropped whole once its centre leaves
 // the viewport, and its side is capped; a batch with such a square stays triangles.
 bool Renderer::appendPoints(const DrawList& list, const Batch& b) {
-    if (!b.squares || drawableW_ * windowH_ != drawableH_ * windowW_) return false;
+    if (!b.quads || !b.squares || drawableW_ * windowH_ != drawableH_ * windowW_) return false;
     const float scale = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const std::size_t start = points_.size();
     for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6) {
@@ -232,7 +251,48 @@ bool Renderer::appendPoints(const DrawList& list, const Batch& b) {
     return true;
 }
 
+// A layer's scissor is often its whole window, and one that cuts nothing is left off.
+bool Renderer::clips(const Batch& b) const {
+    const auto& s = b.state.scissor;
+    return s && (s->x > 0 || s->y > 0 || s->x + s->w < windowW_ || s->y + s->h < windowH_);
+}
+
+// An opaque quad over the whole drawable that maps its texels one to one, drawn first: a copy into
+// the window writes the same pixels, and the software rasteriser does it as a plain memory copy.
+bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
+    if (readFramebuffer_ == 0 || b.state.shader != Shader::TextureOnly || clips(b) || !b.quads ||
+        b.indexCount != 6 || !b.texelExact || drawableW_ != windowW_ || drawableH_ != windowH_)
+        return false;
+    const auto q = axisQuad(quadAt(list, b.firstIndex));
+    const float w = static_cast<float>(windowW_), h = static_cast<float>(windowH_);
+    if (!q || q->x0 != 0 || q->y0 != 0 || q->x1 != w || q->y1 != h || q->u1 <= q->u0 || q->v1 <= q->v0) return false;
+    const Texture& tex = *b.state.texture;
+    const int x = static_cast<int>(std::lround(q->u0 * static_cast<float>(tex.width())));
+    const int y = static_cast<int>(std::lround(q->v0 * static_cast<float>(tex.height())));
+    if (x < 0 || y < 0 || x + windowW_ > tex.width() || y + windowH_ > tex.height()) return false;
+    const unsigned name = bindTexture(tex, true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The texture's first row is the top of the window.
+    if (complete)
+        glBlitFramebuffer(x, y, x + windowW_, y + windowH_, 0, windowH_, windowW_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return complete;
+}
+
 void Renderer::draw(const DrawList& list) {
+    // What the first batch copies over the whole drawable needs no clearing first.
+    const auto& batches = list.batches();
+    const bool copied = ok() && !batches.empty() && !batches[0].state.texture->released() &&
+                        !batches[0].state.texture->pixels().empty() && copyOverDrawable(list, batches[0]);
+    if (copied) {
+        ++drawCalls_;
+    } else {
+        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!ok() || list.batches().empty()) return;
     points_.clear();
     firstPoint_.clear();
@@ -271,7 +331,7 @@ void Renderer::draw(const DrawList& list) {
     for (std::size_t n = 0; n < list.batches().size(); ++n) {
         const Batch& b = list.batches()[n];
         const Texture& tex = *b.state.texture;
-        if (tex.released() || tex.pixels().empty()) continue;
+        if (tex.released() || tex.pixels().empty() || (n == 0 && copied)) continue;
         if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
             glFlush();
             flushed = true;
@@ -330,7 +390,7 @@ void Renderer::draw(const DrawList& list) {
             }
             blend = wantBlend;
         }
-        if (b.state.scissor) {
+        if (clips(b)) {
             const ScissorBox& s = *b.state.scissor;
             glEnable(GL_SCISSOR_TEST);
             const int x = static_cast<int>(static_cast<float>(s.x) * sx);

@@ -12,7 +12,8 @@ namespace engine {
 class DrawList;
 
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
-// frame and one draw call per batch. Nothing above it knows about GL.
+// frame and one draw call per batch; where the context offers ES 3, an opaque background over the
+// whole window is a framebuffer copy instead. Nothing above it knows about GL.
 class Renderer {
 public:
     // Needs a current GLES2 context; check ok() and error().
@@ -50,6 +51,8 @@ private:
     bool buildProgram(Program& p, const std::string& defines);
     const Program& programFor(const struct Batch& b, bool points) const;
     bool appendPoints(const DrawList& list, const struct Batch& b);
+    bool copyOverDrawable(const DrawList& list, const struct Batch& b);
+    bool clips(const struct Batch& b) const;
     unsigned bindTexture(const class Texture& t, bool texelExact);
 
     std::string error_;
@@ -58,6 +61,9 @@ private:
     unsigned indexBuffer_ = 0;
     unsigned pointBuffer_ = 0;
     float maxPointSize_ = 1;
+    bool bgra_ = false;             // textures are kept in the window's byte order
+    unsigned readFramebuffer_ = 0;  // for copying a texture into the window; 0 where GL cannot
+    Color clear_{0, 0, 0, 1};
     std::vector<PointVertex> points_;
     std::vector<std::uint32_t> firstPoint_;  // per batch; kNoPoints when drawn as triangles
     std::uint64_t context_;

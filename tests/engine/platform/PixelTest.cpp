@@ -233,6 +233,40 @@ TEST_F(PixelTest, SquaresCoverTheirPixelsUprightAlsoOffTheEdge) {
     for (const Probe& p : probes) expectPixel(p.x, p.y, p.want, "edges of small squares");
 }
 
+// An opaque background that maps its texels one to one onto the whole window may be copied into
+// it; it shows the same texels the right way up, and what follows blends over it.
+TEST_F(PixelTest, WholeWindowBackgroundShowsItsTexelsUnderWhatFollows) {
+    constexpr int tw = kW + 10, th = kH + 20, left = 4, top = 6;
+    auto level = [](int i) { return static_cast<std::uint8_t>(i * 5 % 256); };
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) px.insert(px.end(), {level(x), level(y), 0, 255});
+    auto deck = std::make_shared<Quad>();
+    deck->setTexture(Texture::fromStraightPixels(tw, th, std::move(px)));
+    deck->setRect({-kW / 2.0f, -kH / 2.0f, kW / 2.0f, kH / 2.0f});
+    deck->setUVRect({static_cast<float>(left) / tw, static_cast<float>(top) / th,
+                     static_cast<float>(left + kW) / tw, static_cast<float>(top + kH) / th});
+    auto layer = addLayer();
+    auto background = std::make_shared<Prop>();
+    background->setDeck(deck);
+    background->setShader(Shader::TextureOnly);
+    layer->insertProp(background);
+    sprite(layer, solid(1, 1, {0, 0, 1, 0.5f}), {-10, -10, 10, 10});
+    window->render();
+    auto texel = [&](int x, int y, float keep) {
+        return Color{level(left + x) / 255.0f * keep, level(top + y) / 255.0f * keep, 1 - keep, 1};
+    };
+    expectPixel(0, 0, texel(0, 0, 1), "top left");
+    expectPixel(kW - 1, 0, texel(kW - 1, 0, 1), "top right");
+    expectPixel(3, kH - 1, texel(3, kH - 1, 1), "bottom left");
+    expectPixel(kW / 2, kH / 2, texel(kW / 2, kH / 2, 0.5f), "under a translucent sprite");
+
+    layer->removeProp(background);
+    window->setClearColor({0.2f, 0.4f, 0.6f, 1});
+    window->render();
+    expectPixel(0, 0, {0.2f, 0.4f, 0.6f, 1}, "the next frame without it is cleared");
+}
+
 TEST_F(PixelTest, TextureOnlyShaderIgnoresColourAndReleasedTextureDrawsNothing) {
     auto layer = addLayer();
     auto a = sprite(layer, solid(1, 1, {0, 1, 0, 1}), {-100, -75, 0, 75});
