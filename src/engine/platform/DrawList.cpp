@@ -34,8 +34,9 @@ bool texelExact(const Vertex (&c)[4], const Texture& t) {
 
 // A square of one colour showing its whole texture upright, as a point sprite does.
 bool wholeTextureSquare(const Vertex (&c)[4]) {
+    auto edge = [](float t) { return same(t, 0) || same(t, 1); };
     for (const Vertex& v : c)
-        if (v.rgba != c[0].rgba) return false;
+        if (v.rgba != c[0].rgba || !edge(v.u) || !edge(v.v)) return false;
     const auto q = axisQuad(c);
     return q && same(q->x1 - q->x0, q->y1 - q->y0) && same(q->u0, 0) && same(q->v0, 0) && same(q->u1, 1) &&
            same(q->v1, 1);

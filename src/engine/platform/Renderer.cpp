@@ -237,10 +237,10 @@ bool Renderer::appendPoints(const DrawList& list, const Batch& b) {
     const float scale = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const std::size_t start = points_.size();
     for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6) {
+        // Corners 0 and 2 of a square lie across it.
         const auto c = quadAt(list, i);
-        const auto q = axisQuad(c);
-        const PointVertex p{q ? (q->x0 + q->x1) / 2 : -1, q ? (q->y0 + q->y1) / 2 : -1,
-                            q ? (q->x1 - q->x0) * scale : 0, c[0].rgba};
+        const PointVertex p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, std::fabs(c[2].x - c[0].x) * scale,
+                            c[0].rgba};
         if (p.size < 1 || p.size > maxPointSize_ || p.x < 0 || p.y < 0 || p.x >= static_cast<float>(windowW_) ||
             p.y >= static_cast<float>(windowH_)) {
             points_.resize(start);
