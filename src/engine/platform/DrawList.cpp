@@ -99,8 +99,12 @@ void DrawList::append(const DrawState& state, const Vertex* vertices, std::size_
 
 void DrawList::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
     static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    append(state, corners, 4, kQuad, 6, state.texture != nullptr && texelExact(corners, *state.texture),
-           true, wholeTextureSquare(corners));
+    // What the batch this quad joins has lost already need not be asked of the quad.
+    const Batch* joins = !batches_.empty() && batches_.back().state == state ? &batches_.back() : nullptr;
+    const bool exact = (joins == nullptr || joins->texelExact) && state.texture != nullptr &&
+                       texelExact(corners, *state.texture);
+    const bool square = (joins == nullptr || joins->squares) && wholeTextureSquare(corners);
+    append(state, corners, 4, kQuad, 6, exact, true, square);
 }
 
 void DrawList::keep(std::shared_ptr<const Texture> texture) {
