@@ -4,8 +4,17 @@
 #include <optional>
 #include <string>
 
+#include <memory>
+
 #include "game/GameSaveData.h"
+#include "game/GameHandlerPort.h"
 #include "game/LinesPieceSprite.h"
+#include "kit/KvnAudio.h"
+
+namespace sv {
+class DisplayObject;
+class Layer;
+}  // namespace sv
 
 // What the rules engine tells the rest of the game. None of these calls changes the
 // rules; each has a do-nothing default so that a screen implements what it shows.
@@ -16,6 +25,9 @@ namespace game {
 class GameBoardPort {
  public:
   virtual ~GameBoardPort() = default;
+  // Builds the HUD on a game screen's board layer and control layer; once per game screen.
+  virtual void init(int /*mode*/, const std::shared_ptr<sv::Layer>& /*layer*/,
+                    const std::shared_ptr<sv::Layer>& /*controlLayer*/) {}
   virtual void updateScore(int /*score*/) {}
   virtual void updateLevel(int /*level*/) {}
   virtual void updateScoreProgress(int /*levelScore*/, int /*requiredScores*/) {}
@@ -41,13 +53,42 @@ class GameAudioPort {
   virtual void playSpiecalPieceExplosion() {}
   virtual void playSelectPieceSound() {}
   virtual void playWrongMovingSound() {}
+  virtual void playButtonSound() {}
+  // Music by base name and extension on the music channel.
+  virtual void playMusic(const kit::SoundRequest& /*request*/) {}
+  virtual void stopMusic(const kit::SoundRequest& /*request*/) {}
 };
 
-// The board effects (`particleHelper`): the effect of one removed piece.
+// The looping effect that follows a special piece; its piece sprite owns it.
+class ParticleObject {
+ public:
+  virtual ~ParticleObject() = default;
+  // Stopping the emitter hides the effect, starting it shows it again.
+  virtual void startEmitter() {}
+  virtual void stopEmitter() {}
+  // The emitter's location follows the prop's transform.
+  virtual void follow(const std::shared_ptr<sv::DisplayObject>& /*prop*/) {}
+  virtual void setPriority(int /*priority*/) {}
+};
+
+// The board effects (`particleHelper`).
 class ParticleHelperPort {
  public:
   virtual ~ParticleHelperPort() = default;
   virtual void createPieceDestroyEffect(double /*x*/, double /*y*/, int /*value*/) {}
+  // Nothing for a normal piece; a looping effect for the special pieces.
+  virtual std::shared_ptr<ParticleObject> createSpecialPieceEffect(const std::shared_ptr<sv::Layer>& /*layer*/,
+                                                                   int /*value*/, int /*colorValue*/, double /*x*/,
+                                                                   double /*y*/) {
+    return nullptr;
+  }
+  // Stops the emitter at once and takes the effect away after `delay` seconds.
+  virtual void removeParticleObject(const std::shared_ptr<ParticleObject>& /*object*/, double /*delay*/) {}
+  virtual void createSparkingEffect(const std::shared_ptr<sv::Layer>& /*layer*/, double /*x*/, double /*y*/,
+                                    double /*width*/, double /*height*/, double /*seconds*/) {}
+  // Built when a game screen is made, dropped when it goes.
+  virtual void createCache(const std::shared_ptr<sv::Layer>& /*layer*/) {}
+  virtual void destroyCache() {}
 };
 
 // The in-game playlist (`musicManager`).
@@ -74,6 +115,8 @@ class GameDataPort {
 class SocialGamingPort {
  public:
   virtual ~SocialGamingPort() = default;
+  virtual void init() {}
+  virtual void showLeaderboards() {}
   virtual std::string leaderboardId(int gameMode) const {
     return gameMode == GAME_MODE_ARCADE ? "LEADERBOARD_ID_ARCADE" : "LEADERBOARD_ID_CLASSIC";
   }
@@ -84,13 +127,6 @@ class AnalyticsPort {
  public:
   virtual ~AnalyticsPort() = default;
   virtual void logEvent(const std::string& /*name*/, int /*count*/, const std::map<std::string, std::string>& /*attributes*/) {}
-};
-
-// `GameHandler`: the help screen.
-class GameHandlerPort {
- public:
-  virtual ~GameHandlerPort() = default;
-  virtual void showHelp() {}
 };
 
 // The port, or one that does nothing.

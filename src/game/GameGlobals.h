@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/GameHandlerPort.h"
+#include "game/LinesEnginePorts.h"
+#include "game/RewardOffer.h"
+
+namespace sv {
+class Scene;
+}
+
+namespace game {
+
+class GameData;
+class LE;
+
+// The open scene of each role. Weak: a scene that has gone reads as none, so a stale entry
+// can never keep a closed scene alive.
+struct GameScenes {
+  std::weak_ptr<sv::Scene> menu, game, dialog, help, reward;
+};
+
+// The application delegate as the game calls it.
+class AppDelegatePort {
+ public:
+  virtual ~AppDelegatePort() = default;
+  // Opens a page; whether it opened. The desktop opens nothing.
+  virtual bool openUrl(const std::string& /*url*/) { return false; }
+  bool isFirstRun = false;
+};
+
+// The ad network adapter (`chartboost`).
+class AdNetworkPort {
+ public:
+  virtual ~AdNetworkPort() = default;
+  virtual void init() {}
+  virtual void showMoreApps() {}
+};
+
+// The social-network adapter (`facebook`).
+class SocialNetworkPort {
+ public:
+  virtual ~SocialNetworkPort() = default;
+  virtual void init() {}
+};
+
+// The GameCircle adapter (`gameCircle`), on Android.
+class GameCirclePort {
+ public:
+  virtual ~GameCirclePort() = default;
+  virtual void showLogin() {}
+};
+
+// The program's singletons and shared records, reached by their global names. Start-up wires
+// them; a test wires its own and resets them after. Borrowed pointers; a missing one is silent
+// (see `portOr`), except `gameData`, which start-up always sets.
+struct GameGlobals {
+  GameData* gameData = nullptr;  // `gameConfig` and `state` live in it
+  LE* linesEngine = nullptr;
+  GameHandlerPort* gameHandler = nullptr;
+  GameBoardPort* gameBoard = nullptr;
+  GameAudioPort* gameAudio = nullptr;
+  ParticleHelperPort* particleHelper = nullptr;
+  MusicManagerPort* musicManager = nullptr;
+  SocialGamingPort* sgs = nullptr;
+  AnalyticsPort* analytics = nullptr;
+  AdNetworkPort* chartboost = nullptr;
+  SocialNetworkPort* facebook = nullptr;
+  GameCirclePort* gameCircle = nullptr;
+  RewardHelperPort* rewardHelper = nullptr;
+  AppDelegatePort* appDelegate = nullptr;
+  GameScenes gameScenes;
+  // The seed of the rules' generator of every game screen; the program's own when absent.
+  std::optional<unsigned> rulesSeed;
+};
+
+GameGlobals& globals();
+// Forgets every wired singleton and scene (tests).
+void resetGlobals();
+
+}  // namespace game
