@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/core/FrameClock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Sound.h"
 #include "services/android/KVNEXTAudioAndroid.h"
-#include "sv/manager/ResourceManager.h"
+#include "support/DiskMixer.h"
 
 namespace {
 
@@ -43,38 +41,16 @@ kit::SoundRequest stop(const std::string& id, bool fadeOut = false, std::optiona
     return r;
 }
 
-// The mixer on the desktop with the real sound system (a disk device that neither plays nor
-// waits), the generated sound files and the manual frame clock.
+// The mixer on the desktop with the real sound system, the generated sound files and the
+// manual frame clock.
 class KvnAudioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        engine::actionTree().clear();
-        engine::injectDeviceFacts(engine::DeviceFacts{1024, 768, "Desktop", ""});
-        sv::ResourceManager::setRoot(LINES_RES_DIR);
-        KvnAudio::reset();
-        auto opened = engine::Audio::open();
-        ASSERT_TRUE(opened) << opened.error;
-        audio = opened.value;
-        KvnAudio::init(audio.get());
-    }
-    void TearDown() override {
-        KvnAudio::reset();
-        engine::actionTree().clear();
-        audio.reset();
-        engine::injectDeviceFacts(std::nullopt);
-    }
-    // One frame as the run loop makes it: actions, then the volume ramps.
-    void stepFrames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine::actionTree().step();
-            audio->step(engine::kFrameStep);
-        }
-    }
+    void SetUp() override { mixer.open("Desktop"); }
+    void TearDown() override { mixer.close(); }
+    void stepFrames(int frames) { mixer.stepFrames(frames); }
 
-    std::shared_ptr<engine::Audio> audio;
+    testing::DiskMixer mixer;
+    std::shared_ptr<engine::Audio>& audio = mixer.audio;
 };
 
 TEST_F(KvnAudioTest, SwitchesDecideLaterPlaysOnly) {
@@ -272,19 +248,12 @@ TEST_F(KvnAudioTest, MissingFilePlaysNothingAndAddsNoNode) {
 }
 
 TEST(KvnAudioPlatforms, LinuxAndAnUnstartedSystemStaySilent) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    sv::ResourceManager::setRoot(LINES_RES_DIR);
-    auto audio = engine::Audio::open();
-    ASSERT_TRUE(audio) << audio.error;
     services::KVNEXTAudioAndroid android;
     for (const char* brand : {"Linux", "Desktop"}) {
         SCOPED_TRACE(brand);
-        engine::injectDeviceFacts(engine::DeviceFacts{1024, 768, brand, ""});
-        KvnAudio::reset();
-        KvnAudio::setAndroidAudio(&android);
-        KvnAudio::init(std::string(brand) == "Linux" ? audio.value.get() : nullptr);
+        testing::DiskMixer mixer;
+        mixer.open(brand, &android, 0, false);
+        KvnAudio::init(std::string(brand) == "Linux" ? mixer.audio.get() : nullptr);
         EXPECT_EQ(KvnAudio::play(effect("zap.wav")), nullptr);
         EXPECT_EQ(KvnAudio::play(music("menu.mp3")), nullptr);
         EXPECT_EQ(KvnAudio::nodeCount(), 0);
@@ -293,27 +262,12 @@ TEST(KvnAudioPlatforms, LinuxAndAnUnstartedSystemStaySilent) {
         KvnAudio::playMusicForAndroid(CHANNEL_MUSIC, "menu", true, {});
         KvnAudio::pauseAllMusicsForAndroid();
         EXPECT_EQ(kit::SOUND_DIR(), "audio");
+        mixer.close();
     }
     EXPECT_TRUE(android.calls().empty());
-    KvnAudio::reset();
-    engine::injectDeviceFacts(std::nullopt);
 }
 
-class KvnAudioAndroidTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::injectDeviceFacts(engine::DeviceFacts{1280, 800, "Android", ""});
-        KvnAudio::reset();
-        KvnAudio::setAndroidAudio(&android);
-        KvnAudio::init();
-    }
-    void TearDown() override {
-        KvnAudio::reset();
-        engine::injectDeviceFacts(std::nullopt);
-    }
-    using Calls = std::vector<std::string>;
-    services::KVNEXTAudioAndroid android;
-};
+using KvnAudioAndroidTest = testing::AndroidMixerTest;
 
 TEST_F(KvnAudioAndroidTest, EffectsGoThroughTheSoundPool) {
     EXPECT_EQ(android.calls(), Calls{"init(30)"});
