@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <utility>
 
 namespace engine {
@@ -25,7 +26,10 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> premultipliedRgba)
-    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {}
+    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
 
 Texture::~Texture() {
     if (gpu_.name != 0) retired().push_back({gpu_.name, gpu_.context});

@@ -40,6 +40,8 @@ public:
     // Bumped whenever the pixels or the filter change, so an uploaded copy knows it is stale.
     std::uint64_t revision() const { return revision_; }
     void touch() { ++revision_; }
+    // Unique to this texture for the program's run, unlike its address, which a later one may reuse.
+    std::uint64_t serial() const { return serial_; }
 
     struct GpuCopy {
         unsigned name = 0;
@@ -57,6 +59,7 @@ private:
     Filter filter_ = Filter::Linear;
     bool released_ = false;
     std::uint64_t revision_ = 1;
+    std::uint64_t serial_;
     mutable GpuCopy gpu_;
 };
 

@@ -97,14 +97,32 @@ void Window::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void Window::render() {
+FrameTarget Window::buildFrame() {
     SDL_GL_MakeCurrent(window_, context_);
-    int dw = width_, dh = height_;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    FrameTarget target{width_, height_, width_, height_, clear_};
+    SDL_GL_GetDrawableSize(window_, &target.drawableW, &target.drawableH);
     drawList_.clear();
     if (renderList_) renderList_->drawInto(drawList_);
-    renderer_->beginFrame(width_, height_, dw, dh, clear_);
+    return target;
+}
+
+void Window::draw(const FrameTarget& target) {
+    renderer_->beginFrame(target.windowW, target.windowH, target.drawableW, target.drawableH, target.clear);
     renderer_->draw(drawList_);
+}
+
+void Window::render() {
+    draw(buildFrame());
+    // Drawn outside the record (a screenshot between frames, perhaps never shown): the next
+    // frame of the loop is drawn whatever it holds.
+    change_.invalidate();
+}
+
+bool Window::renderIfChanged() {
+    const FrameTarget target = buildFrame();
+    if (!change_.changed(drawList_, target)) return false;
+    draw(target);
+    return true;
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
