@@ -36,7 +36,7 @@ DialogConstants makeConstants() {
     c.DIALOG_BTN_LEFT_POS_X = a(-115);
     c.DIALOG_BTN_MIDDLE_POS_X = a(0);
     c.DIALOG_BTN_RIGHT_POS_X = a(115);
-    c.DIALOG_BTN_POS_Y = a(86);
+    c.DIALOG_BTN_POS_Y = a(105);
     c.DIALOG_CHECKBOX_TEXT_SIZE_W = a(150);
     c.DIALOG_MUSIC_TEXT_POS_X = a(-125);
     c.DIALOG_MUSIC_TEXT_POS_Y = c.DIALOG_MUSIC_SLIDER_POS_Y;
