@@ -19,12 +19,14 @@
 #include "app/harness/HarnessScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
+#include "engine/data/DocumentsFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
 #include "sv/core/Application.h"
 #include "sv/manager/InputManager.h"
+#include "sv/util/Failure.h"
 
 namespace {
 
@@ -127,9 +129,7 @@ class Driver {
     float pointerX_ = 0, pointerY_ = 0;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -167,6 +167,12 @@ int main(int argc, char** argv) {
         }
         docs = pattern;
         ownDocs = true;
+    }
+
+    const engine::DocumentsFolder documents = engine::claimDocumentsFolder(docs);
+    if (!documents.ok()) {
+        std::cerr << "lines-harness: " << documents.error << "\n";
+        return 1;
     }
 
     std::vector<std::string> logLines;
@@ -252,4 +258,20 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(docs, ignored);
     }
     return status;
+}
+
+}  // namespace
+
+// What nothing on the way caught (a resource that is not there) ends the run with its reason.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const sv::RaisedError& e) {
+        engine::setLogSink({});
+        std::cerr << "lines-harness: stopped: " << e.describe() << "\n";
+    } catch (const std::exception& e) {
+        engine::setLogSink({});
+        std::cerr << "lines-harness: stopped: " << e.what() << "\n";
+    }
+    return 1;
 }

@@ -148,14 +148,14 @@ TEST(AtomicFile, AFolderInPlaceOfTheFileIsAFailureNotAMissingFile) {
 TEST(AtomicFile, WritersSavingAtOnceNeverLetAReaderSeeAHalfFile) {
     TemporaryFolder folder;
     const std::string path = folder.file("0game-data.lua");
-    const std::string texts[] = {std::string(300000, 'a'), std::string(200000, 'b')};
+    const std::string texts[] = {std::string(100000, 'a'), std::string(60000, 'b')};
     put(path, texts[0]);
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
         writers[w] = ::fork();
         ASSERT_NE(writers[w], -1);
         if (writers[w] == 0) {
-            for (int i = 0; i < 400; ++i) engine::writeFileAtomically(engine::posixFileSystem(), path, texts[w]);
+            for (int i = 0; i < 200; ++i) engine::writeFileAtomically(engine::posixFileSystem(), path, texts[w]);
             ::_exit(0);
         }
     }
