@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -141,17 +140,7 @@ int run(int argc, char** argv) {
                      "SCRIPT|-\n";
         return 2;
     }
-    app::HarnessScript script;
-    if (options.script == "-") {
-        script = app::readHarnessScript(std::cin);
-    } else {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::cerr << "lines-harness: cannot read " << options.script << "\n";
-            return 2;
-        }
-        script = app::readHarnessScript(in);
-    }
+    const app::HarnessScript script = app::readHarnessScriptFile(options.script);
     if (!script.error.empty()) {
         std::cerr << "lines-harness: " << options.script << ": " << script.error << "\n";
         return 2;
@@ -206,19 +195,10 @@ int run(int argc, char** argv) {
                 driver.tap(c.x, c.y);
                 driver.tap(c.x, c.y);
                 break;
-            case Kind::Key: {
-                const SDL_Keycode key = SDL_GetKeyFromName(c.text.c_str());
-                if (key == SDLK_UNKNOWN) {
-                    std::cerr << "lines-harness: " << options.script << ": line " << c.line << ": unknown key \""
-                              << c.text << "\"\n";
-                    status = 2;
-                    stop = true;
-                    break;
-                }
-                sv::InputManager::instance()->onKeyboard(key, true);
-                sv::InputManager::instance()->onKeyboard(key, false);
+            case Kind::Key:
+                sv::InputManager::instance()->onKeyboard(c.key, true);
+                sv::InputManager::instance()->onKeyboard(c.key, false);
                 break;
-            }
             // The desktop has no back key and no life cycle: nothing in the program takes them yet.
             case Kind::Back: std::cout << "back: not handled\n"; break;
             case Kind::Background: std::cout << "background: nothing listens\n"; break;

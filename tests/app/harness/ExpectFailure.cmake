@@ -3,7 +3,8 @@
 # With WITHOUT (a resource path) the harness runs from a copy of the build's tree in which that one
 # file is missing: a hard link of the program beside a resource folder of links.
 # With MAKES (a folder, relative to the working folder) that folder must not be there before the
-# run and must be one after it.
+# run and must be one after it. With FILE_LIMIT (1 KiB blocks) no file the harness writes may grow
+# beyond that, as on a full disk.
 set(harness ${HARNESS})
 string(REPLACE "|" ";" ARGS "${ARGS}")
 if(DEFINED WITHOUT)
@@ -37,7 +38,13 @@ endif()
 if(DEFINED MAKES)
   file(REMOVE_RECURSE ${MAKES})
 endif()
-execute_process(COMMAND ${harness} ${ARGS}
+set(command ${harness} ${ARGS})
+if(DEFINED FILE_LIMIT)
+  # Past the limit a write fails with EFBIG instead of the signal ending the process.
+  # (Lines, not ";", part the shell's commands: a ";" would split the CMake list.)
+  set(command sh -c "trap '' XFSZ\nulimit -f ${FILE_LIMIT}\nexec \"$0\" \"$@\"" ${command})
+endif()
+execute_process(COMMAND ${command}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(DEFINED WITHOUT)
   file(REMOVE_RECURSE ${tree})
