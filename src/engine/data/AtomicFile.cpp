@@ -101,7 +101,13 @@ namespace {
 
 // A name beside `path` that no other writer, in this process or another, is likely to pick.
 std::string temporaryNameFor(const std::string& path) {
-    static thread_local std::mt19937_64 random{std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32)};
+    // Seeded again in a forked child, which would otherwise draw the same names as its parent.
+    static thread_local std::mt19937_64 random;
+    static thread_local pid_t seededIn = 0;
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        random.seed(std::random_device{}() ^ (static_cast<std::uint64_t>(seededIn) << 32));
+    }
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string name = path + ".";
     std::uint64_t bits = random();
