@@ -33,7 +33,8 @@ struct List {
 
     List() = default;
     List(std::initializer_list<Value> values);
-    explicit List(std::vector<Value> values) : items(std::move(values)) {}
+    // Defined once Value is complete: a vector of an incomplete type cannot be moved from yet.
+    explicit List(std::vector<Value> values);
 };
 
 // One value of a parameter table or one argument of a setter: nothing, a flag, a number, a
@@ -92,6 +93,7 @@ class Value {
     std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Object>, List, std::any> v_;
 };
 
+inline List::List(std::vector<Value> values) : items(std::move(values)) {}
 inline List::List(std::initializer_list<Value> values) : items(values) {}
 
 template <class T>
