@@ -17,7 +17,7 @@ class GameHandler final : public GameHandlerPort {
  public:
   // Sets up a new game screen: the first background, the layers' scale, the HUD, the rules engine.
   void init(int mode, const std::shared_ptr<sv::Layer>& bgLayer, const std::shared_ptr<sv::Layer>& layer,
-            const std::shared_ptr<sv::Layer>& controlLayer) override;
+            const std::shared_ptr<sv::Layer>& controlLayer);
 
   void newGame() override;
   void continueGame() override;

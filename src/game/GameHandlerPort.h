@@ -1,13 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "game/RewardOffer.h"
-
-namespace sv {
-class Layer;
-}
 
 namespace game {
 
@@ -16,9 +11,6 @@ namespace game {
 class GameHandlerPort {
  public:
   virtual ~GameHandlerPort() = default;
-  // Sets up a new game screen on its three layers (the game scene, when it is made).
-  virtual void init(int /*mode*/, const std::shared_ptr<sv::Layer>& /*bgLayer*/,
-                    const std::shared_ptr<sv::Layer>& /*layer*/, const std::shared_ptr<sv::Layer>& /*controlLayer*/) {}
   virtual void newGame() {}
   virtual void continueGame() {}
   virtual void retryGame() {}

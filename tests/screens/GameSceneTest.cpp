@@ -7,6 +7,7 @@
 #include "HudFixture.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
+#include "game/LinesPieceSprite.h"
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"
 #include "screens/game/GameScene.h"
@@ -19,10 +20,11 @@ using screens::GameScene;
 // What the game scene asks of GameHandler and of the effects.
 class Recorder final : public game::GameHandlerPort, public game::ParticleHelperPort {
  public:
-  void init(int mode, const std::shared_ptr<sv::Layer>& bg, const std::shared_ptr<sv::Layer>& board,
-            const std::shared_ptr<sv::Layer>& control) override {
+  void setUp(int mode, const std::shared_ptr<sv::Layer>& bg, const std::shared_ptr<sv::Layer>& board,
+             const std::shared_ptr<sv::Layer>& control, game::PieceSpriteFactory* sprites) {
     calls.push_back("init " + std::to_string(mode));
     layers = {bg, board, control};
+    pieceSprites = sprites;
     atlasLoadedAtInit = kit::tpMaps().count("game") == 1;
   }
   void newGame() override { calls.push_back("newGame"); }
@@ -36,6 +38,7 @@ class Recorder final : public game::GameHandlerPort, public game::ParticleHelper
   std::vector<std::string> calls;
   std::vector<std::shared_ptr<sv::Layer>> layers;
   std::shared_ptr<sv::Layer> cacheLayer;
+  game::PieceSpriteFactory* pieceSprites = nullptr;
   bool atlasLoadedAtInit = false;
 };
 
@@ -50,7 +53,10 @@ class GameSceneTest : public HudFixture {
   void SetUp() override {
     HudFixture::SetUp();
     kit::unloadGameAssets();
-    screens::registerGameScene();
+    screens::registerGameScene([this](int mode, const auto& bg, const auto& board, const auto& control,
+                                      game::PieceSpriteFactory* sprites) {
+      recorder.setUp(mode, bg, board, control, sprites);
+    });
     game::globals().gameHandler = &recorder;
     game::globals().particleHelper = &recorder;
   }
@@ -106,6 +112,12 @@ TEST_F(GameSceneTest, ThreeLayersInDrawingOrderWithTheAtlasLoadedBeforeTheHandle
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(scene->getChildren()[i], recorder.layers[i]) << i;
   EXPECT_FALSE(game.bgLayer()->isTouchEnabled());
   EXPECT_TRUE(game.layer()->isTouchEnabled());
+
+  // The pieces of the rules engine are drawn on the board layer.
+  ASSERT_NE(recorder.pieceSprites, nullptr);
+  const auto before = game.layer()->getProps().size();
+  auto piece = recorder.pieceSprites->createPiece(1, 0);
+  EXPECT_EQ(game.layer()->getProps().size(), before + 1);
 }
 
 TEST_F(GameSceneTest, LeavingReleasesAtlasCachesAndEntryAndComingBackBuildsAfresh) {
@@ -125,32 +137,67 @@ TEST_F(GameSceneTest, LeavingReleasesAtlasCachesAndEntryAndComingBackBuildsAfres
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"init 0", "createCache"}));
 }
 
-TEST_F(GameSceneTest, TouchesReachTheRulesEngineUnchanged) {
+class GameSceneEngineTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    game::LinesEngineOptions options = game::defaultLinesEngineOptions();
+    options.instant = true;
+    geometry = options.geometry;
+    game::LinesEnginePorts ports;
+    ports.gameBoard = &selection;
+    engine.init(game::GAME_MODE_CLASSIC, ports, options);
+    engine.newGame();
+    game::globals().linesEngine = &engine;
+  }
+  void TearDown() override {
+    game::globals().linesEngine = nullptr;
+    GameSceneTest::TearDown();
+  }
+  // The centre of a square that holds a piece to select, in touch units.
+  std::pair<double, double> selectablePiece() const {
+    for (int i = 0; i < game::BOARD_SQUARES; ++i) {
+      const int row = i / game::BOARD_COLS, col = i % game::BOARD_COLS;
+      if (engine.canSelectPiece({row, col}))
+        return {geometry.leftMargin + col * geometry.cellWidth, geometry.topMargin + row * geometry.cellHeight};
+    }
+    return {0, 0};
+  }
+
   SelectionLog selection;
   game::LE engine;
-  game::LinesEngineOptions options = game::defaultLinesEngineOptions();
-  options.instant = true;
-  game::LinesEnginePorts ports;
-  ports.gameBoard = &selection;
-  engine.init(game::GAME_MODE_CLASSIC, ports, options);
-  engine.newGame();
-  game::globals().linesEngine = &engine;
+  game::BoardGeometry geometry;
+};
+
+TEST_F(GameSceneEngineTest, ACoveringSceneMakesTheRulesEngineForgetTheHeldFinger) {
   openGame({});
   framesUntilIdle();
+  const auto [x, y] = selectablePiece();
+  touch("touchDown", 1, x, y);
+  ASSERT_EQ(engine.touchFingerId(), 1);
+  manager->openScene("B", with("popIn"));
+  EXPECT_EQ(engine.touchFingerId(), -1);
+}
 
-  const game::BoardGeometry g = options.geometry;
-  for (int i = 0; i < game::BOARD_SQUARES; ++i) {
-    const int row = i / game::BOARD_COLS, col = i % game::BOARD_COLS;
-    if (!engine.canSelectPiece({row, col})) continue;
-    const double x = g.leftMargin + col * g.cellWidth, y = g.topMargin + row * g.cellHeight;
-    touch("touchDown", 1, x, y);
-    touch("touchUp", 1, x, y);
-    ASSERT_EQ(selection.shown.size(), 1u);
-    EXPECT_EQ(selection.shown[0].first, x);
-    EXPECT_EQ(selection.shown[0].second, y);
-    break;
-  }
-  game::globals().linesEngine = nullptr;
+TEST_F(GameSceneEngineTest, LeavingDetachesTheRulesEngineFromTheScreen) {
+  openGame({});
+  framesUntilIdle();
+  manager->openNextScene("A", with(""));
+  framesUntilIdle();
+  // Detached, it tells nothing to the HUD of the screen that went.
+  for (int i = 0; i < game::BOARD_SQUARES; ++i) engine.selectCell({i / game::BOARD_COLS, i % game::BOARD_COLS});
+  EXPECT_TRUE(selection.shown.empty());
+}
+
+TEST_F(GameSceneEngineTest, TouchesReachTheRulesEngineUnchanged) {
+  openGame({});
+  framesUntilIdle();
+  const auto [x, y] = selectablePiece();
+  touch("touchDown", 1, x, y);
+  touch("touchUp", 1, x, y);
+  ASSERT_EQ(selection.shown.size(), 1u);
+  EXPECT_EQ(selection.shown[0].first, x);
+  EXPECT_EQ(selection.shown[0].second, y);
 }
 
 }  // namespace

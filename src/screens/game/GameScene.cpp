@@ -1,12 +1,17 @@
 #include "screens/game/GameScene.h"
 
+#include <random>
 #include <string>
+#include <utility>
 
 #include "game/GameGlobals.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
+#include "game/PieceSprites.h"
+#include "game/RulesRandom.h"
 #include "kit/Datablocks.h"
 #include "kit/SceneNames.h"
+#include "screens/game/GameBoardLayout.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Scene.h"
 #include "sv/display/SceneParams.h"
@@ -19,6 +24,10 @@ namespace {
 game::TouchEvent touchOf(const sv::InputEvent& e) { return {e.idx, e.x, e.y, e.tapCount}; }
 
 }  // namespace
+
+GameScene::GameScene(ScreenSetup setup) : setup_(std::move(setup)) {}
+
+GameScene::~GameScene() = default;
 
 void GameScene::onCreate(sv::SceneParams& params) {
   const auto scene = getScene();
@@ -34,8 +43,13 @@ void GameScene::onCreate(sv::SceneParams& params) {
   if (const auto* v = params.values.find("mode"); v && v->number()) mode_ = static_cast<int>(*v->number());
 
   kit::loadGameAssets();
-  game::portOr(game::globals().gameHandler).init(mode_, bgLayer_, layer_, controlLayer_);
-  game::portOr(game::globals().particleHelper).createCache(layer_);
+  auto& effects = game::globals().particleHelper;
+  const GameBoardLayout layout = gameBoardLayout(0, 0);
+  pieceSprites_ = std::make_unique<game::BoardPieceSpriteFactory>(
+      layer_, effects, std::make_shared<game::RulesRandom>(std::random_device{}()),
+      game::BadgeOffset{layout.BADGE_POS_X, layout.BADGE_POS_Y});
+  if (setup_) setup_(mode_, bgLayer_, layer_, controlLayer_, pieceSprites_.get());
+  game::portOr(effects).createCache(layer_);
 }
 
 void GameScene::onStart() {
@@ -56,8 +70,9 @@ void GameScene::onDestroy() {
   game::globals().gameScenes.game.reset();
   kit::unloadGameAssets();
   game::portOr(game::globals().particleHelper).destroyCache();
-  // The rules engine outlives the screen and must keep nothing of its layers.
+  // The rules engine outlives the screen and must keep nothing of its layers or sprites.
   if (auto* engine = game::globals().linesEngine) engine->detach();
+  pieceSprites_.reset();
 }
 
 void GameScene::onTouchDown(sv::InputEvent& event) {
@@ -72,8 +87,9 @@ void GameScene::onTouchUp(sv::InputEvent& event) {
   if (auto* engine = game::globals().linesEngine) engine->processTouchesUp(touchOf(event));
 }
 
-void registerGameScene() {
-  sv::SceneFactory::registerHandler(std::string(kit::GAME_SCENE), [] { return std::make_shared<GameScene>(); });
+void registerGameScene(GameScene::ScreenSetup setup) {
+  sv::SceneFactory::registerHandler(std::string(kit::GAME_SCENE),
+                                    [setup = std::move(setup)] { return std::make_shared<GameScene>(setup); });
 }
 
 }  // namespace screens

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "sv/display/SceneHandler.h"
+
+namespace game {
+class PieceSpriteFactory;
+}
 
 namespace sv {
 class Layer;
@@ -15,6 +20,16 @@ namespace screens {
 // the game once it is shown and hands its touches to the rules engine; the rules live there.
 class GameScene final : public sv::SceneHandler {
  public:
+  // Sets a new game screen up on its layers (GameHandler's init in the program): the first
+  // background, the layers' scale, the HUD and the rules engine with the screen's piece sprites.
+  using ScreenSetup = std::function<void(int mode, const std::shared_ptr<sv::Layer>& bgLayer,
+                                         const std::shared_ptr<sv::Layer>& layer,
+                                         const std::shared_ptr<sv::Layer>& controlLayer,
+                                         game::PieceSpriteFactory* pieceSprites)>;
+
+  explicit GameScene(ScreenSetup setup);
+  ~GameScene() override;
+
   void onCreate(sv::SceneParams& params) override;
   void onStart() override;
   void onPause() override;
@@ -28,14 +43,19 @@ class GameScene final : public sv::SceneHandler {
   const std::shared_ptr<sv::Layer>& bgLayer() const { return bgLayer_; }
   const std::shared_ptr<sv::Layer>& layer() const { return layer_; }
   const std::shared_ptr<sv::Layer>& controlLayer() const { return controlLayer_; }
+  game::PieceSpriteFactory* pieceSprites() const { return pieceSprites_.get(); }
 
  private:
+  ScreenSetup setup_;
+  // The rules engine borrows it until it is detached, when the screen goes.
+  std::unique_ptr<game::PieceSpriteFactory> pieceSprites_;
   bool newGame_ = true;
   int mode_ = 0;
   std::shared_ptr<sv::Layer> bgLayer_, layer_, controlLayer_;
 };
 
-// Registers the handler with the scene factory under GAME_SCENE.
-void registerGameScene();
+// Registers the handler with the scene factory under GAME_SCENE; every game screen is set up
+// through `setup`.
+void registerGameScene(GameScene::ScreenSetup setup);
 
 }  // namespace screens
