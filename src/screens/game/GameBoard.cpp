@@ -39,6 +39,9 @@ constexpr int SELECT_PRIORITY = 19;
 constexpr int COMBO_PRIORITY = 25;
 constexpr int LEVEL_UP_PRIORITY = 30;
 
+// White reads on the title's dark plank; the light parchment, plates and sign take dark ink.
+constexpr engine::Color INK{0.36, 0.2, 0.07, 1};
+
 constexpr double LEVEL_UP_HOLD = 1.7;
 constexpr double LEVEL_UP_FADE = 1;
 constexpr double LEVEL_UP_STAY = 0.7;
@@ -66,6 +69,13 @@ std::shared_ptr<sv::TextLabel> label(const std::string& text, const std::shared_
   t->setLoc(x, y);
   t->setPriority(TEXT_PRIORITY);
   t->setLayer(layer);
+  return t;
+}
+
+std::shared_ptr<sv::TextLabel> inkLabel(const std::string& text, const std::shared_ptr<sv::Layer>& layer, double x,
+                                        double y, double width, double height, double size) {
+  auto t = label(text, layer, x, y, width, height, size);
+  t->setColor(INK.r, INK.g, INK.b, INK.a);
   return t;
 }
 
@@ -201,13 +211,13 @@ void GameBoard::buildPanel(int mode) {
                      l.TEXT_GAMEMODE_TITLE_POS_Y, l.TEXT_GAMEMODE_TITLE_SIZE_W, l.TEXT_GAMEMODE_TITLE_SIZE_H,
                      l.TEXT_GAMEMODE_TITLE_FONT);
   sprite("star-bar.png", layer, l.SCORE_LABEL_POS_X, l.SCORE_LABEL_POS_Y, PLATE_PRIORITY);
-  scoreText_ = label("0", layer, l.TEXT_SCORE_POS_X, l.TEXT_SCORE_POS_Y, l.TEXT_SCORE_SIZE_W, l.TEXT_SCORE_SIZE_H,
+  scoreText_ = inkLabel("0", layer, l.TEXT_SCORE_POS_X, l.TEXT_SCORE_POS_Y, l.TEXT_SCORE_SIZE_W, l.TEXT_SCORE_SIZE_H,
                      l.TEXT_SCORE_FONT_SIZE);
-  levelText_ = label("Level: 1", layer, l.TEXT_LEVEL_POS_X, l.TEXT_LEVEL_POS_Y, l.TEXT_LEVEL_SIZE_W,
+  levelText_ = inkLabel("Level: 1", layer, l.TEXT_LEVEL_POS_X, l.TEXT_LEVEL_POS_Y, l.TEXT_LEVEL_SIZE_W,
                      l.TEXT_LEVEL_SIZE_H, l.TEXT_LEVEL_FONT_SIZE);
   sprite("star-bar.png", layer, l.REQUIRED_TEXT_SCORE_POS_X, l.REQUIRED_TEXT_SCORE_POS_Y + kit::iPhoneAdjust(4),
          PLATE_PRIORITY);
-  requiredText_ = label("0", layer, l.REQUIRED_TEXT_SCORE_POS_X, l.REQUIRED_TEXT_SCORE_POS_Y,
+  requiredText_ = inkLabel("0", layer, l.REQUIRED_TEXT_SCORE_POS_X, l.REQUIRED_TEXT_SCORE_POS_Y,
                         l.REQUIRED_TEXT_SCORE_SIZE_W, l.REQUIRED_TEXT_SCORE_SIZE_H, l.REQUIRED_TEXT_SCORE_FONT_SIZE);
 
   auto& meter = game::progressMeter();
@@ -312,7 +322,7 @@ void GameBoard::createComboEffect(int combo, double, double) {
   const GameBoardLayout& l = layout_;
   if (!comboPlate_) {
     comboPlate_ = sprite("combo-bar.png", layer, l.COMBO_HANGER_POS_X, l.COMBO_HANGER_POS_Y, COMBO_PRIORITY);
-    comboText_ = label("", layer, l.COMBO_POS_X, l.COMBO_POS_Y, l.TEXT_COMBO_MESSAGE_SIZE_W,
+    comboText_ = inkLabel("", layer, l.COMBO_POS_X, l.COMBO_POS_Y, l.TEXT_COMBO_MESSAGE_SIZE_W,
                        l.TEXT_COMBO_MESSAGE_SIZE_H, l.COMBO_MESSAGE_TEXT_FONT_SIZE);
     comboText_->setPriority(COMBO_PRIORITY + 1);
   }

@@ -59,7 +59,7 @@ void hangDecorations(GameBoardLayout& l, double halfWidth, double halfHeight) {
   l.WEB_1_LOC_Y = -halfHeight + 90;
   l.WEB_2_LOC_X = halfWidth - 75;
   l.WEB_2_LOC_Y = -halfHeight + 75;
-  l.WEB_3_LOC_X = -220;
+  l.WEB_3_LOC_X = l.HUD_POS_X + 150;
   l.WEB_3_LOC_Y = halfHeight - 54;
   l.WEB_4_LOC_X = 300;
   l.WEB_4_LOC_Y = -halfHeight + 40;
@@ -75,7 +75,9 @@ GameBoardLayout largeWorld(double boardX, double boardY, double halfWidth, doubl
   l.BOARD_POS_X = boardX;
   l.BOARD_POS_Y = boardY;
   l.BOARD_SCALE_X = l.BOARD_SCALE_Y = 1;
-  placeSidePanel(l, -370, 1);
+  // The panel a little left of the middle of the room between the view's left edge and the
+  // board: -370 on the 768-unit world.
+  placeSidePanel(l, (-halfWidth + boardX - 320) / 2 - 14, 1);
   l.TEXT_GAMEMODE_TITLE_SIZE_W = 180;
   l.TEXT_GAMEMODE_TITLE_SIZE_H = 30;
   l.TEXT_GAMEMODE_TITLE_FONT = 26;
