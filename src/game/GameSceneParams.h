@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/LinesConstants.h"
@@ -17,6 +18,12 @@ struct GameSceneParams : sv::SceneParams {
 // The opening parameters of the reward screen: the open offers.
 struct RewardSceneParams : sv::SceneParams {
   std::vector<RewardOffer> rewards;
+};
+
+// The opening parameters of the help screen: what to call once it has closed (the game's opener
+// passes nothing).
+struct HelpSceneParams : sv::SceneParams {
+  std::function<void()> onCloseCallback;
 };
 
 }  // namespace game

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "kit/Datablocks.h"
+#include "kit/TexturePacker.h"
 #include "kit/Utils.h"
+#include "sv/display/Graphics.h"
+#include "sv/display/Layer.h"
+#include "sv/gui/Button2.h"
 #include "sv/display/Sprite.h"
 #include "sv/display/TextLabel.h"
 
@@ -69,16 +74,35 @@ const DialogConstants& dialogConstants() {
 
 std::shared_ptr<sv::TextLabel> newDialogLabel(const std::string& text, std::string_view font, double size,
                                               const engine::Color& color, double width, double height,
-                                              std::string_view horizontalAlign) {
+                                              std::string_view horizontalAlign, std::string_view verticalAlign) {
     auto label = sv::TextLabel::create();
     label->setFont(font);
     label->setTextSize(size);
     label->setSize(width, height);
-    label->setAlign(horizontalAlign, "center");
+    label->setAlign(horizontalAlign, verticalAlign);
     label->setColor(color.r, color.g, color.b, color.a);
     label->setText(text);
     label->fixScale();
     return label;
+}
+
+void dimBelow(const std::shared_ptr<sv::Layer>& layer) {
+    auto dim = sv::Graphics::create();
+    dim->setSize(layer->getViewWidth() + 2, layer->getViewHeight() + 2);
+    dim->fillRect();
+    dim->setLayer(layer);
+    layer->setColor(0, 0, 0, 0.5);
+}
+
+std::shared_ptr<sv::Button2> newCloseButton(const std::shared_ptr<sv::Layer>& layer, double x, double y,
+                                            bool marked) {
+    auto image = kit::newSpriteFromSheet("close.png", kit::getDialogAssetId());
+    auto pressed = kit::newSpriteFromSheet("close.png", kit::getDialogAssetId());
+    if (marked) pressed->setColor(0, 1, 0, 1);
+    auto button = sv::Button2::create({{"layer", layer}, {"image", image}, {"imagePressed", pressed}});
+    if (marked) button->expandTouchArea(1.8, 1.8);
+    button->setLoc(x, y);
+    return button;
 }
 
 double drawnWidth(const sv::DisplayObject& object) {

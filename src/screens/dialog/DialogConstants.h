@@ -11,7 +11,9 @@
 // the centre of the view, y down. The values are written for the 1024x768-class worlds and are
 // halved on the iPhone-size profiles when the constants are loaded.
 namespace sv {
+class Button2;
 class DisplayObject;
+class Layer;
 class TextLabel;
 }  // namespace sv
 
@@ -71,7 +73,17 @@ struct SliderGeometry {
 // out crisply on the half-scale profiles.
 std::shared_ptr<sv::TextLabel> newDialogLabel(const std::string& text, std::string_view font, double size,
                                               const engine::Color& color, double width, double height,
-                                              std::string_view horizontalAlign = "center");
+                                              std::string_view horizontalAlign = "center",
+                                              std::string_view verticalAlign = "center");
+
+// The dim of a modal screen: a black rectangle one unit larger than the view each way on the
+// layer, which draws it at half opacity, so everything below shows at half brightness.
+void dimBelow(const std::shared_ptr<sv::Layer>& layer);
+
+// The close button "close.png" on the layer at (x, y). `marked` gives it the dialogs' look: the
+// pressed image tinted green and a touch area 1.8 times larger each way.
+std::shared_ptr<sv::Button2> newCloseButton(const std::shared_ptr<sv::Layer>& layer, double x, double y,
+                                            bool marked);
 
 // The size an object is drawn at, in world units (an atlas frame's height is negative, y up).
 double drawnWidth(const sv::DisplayObject& object);

@@ -104,11 +104,7 @@ DialogFrame DialogScene::createBasicDialog(const game::DialogParams& params, sv:
     const auto& c = dialogConstants();
     if (!didDimBg_) {
         didDimBg_ = true;
-        auto dim = sv::Graphics::create();
-        dim->setSize(backLayer_->getViewWidth() + 2, backLayer_->getViewHeight() + 2);
-        dim->fillRect();
-        dim->setLayer(backLayer_);
-        backLayer_->setColor(0, 0, 0, 0.5);
+        dimBelow(backLayer_);
     }
     DialogFrame frame;
     frame.board = kit::newSpriteFromSheet(isSmallBoard ? "board-1.png" : "board-2.png", kit::getDialogAssetId());
@@ -129,16 +125,10 @@ DialogFrame DialogScene::createBasicDialog(const game::DialogParams& params, sv:
     }
 
     if (params.showCloseButton) {
-        auto image = kit::newSpriteFromSheet("close.png", kit::getDialogAssetId());
-        auto pressed = kit::newSpriteFromSheet("close.png", kit::getDialogAssetId());
-        pressed->setColor(0, 1, 0, 1);
-        auto button = sv::Button2::create({{"layer", dialogLayer_}, {"image", image}, {"imagePressed", pressed}});
-        button->expandTouchArea(1.8, 1.8);
-        if (isSmallBoard) {
-            button->setLoc(c.DIALOG_CLOSE_BTN_POS_X, c.DIALOG_CLOSE_BTN_POS_Y);
-        } else {
-            button->setLoc(c.DIALOG_LARGE_CLOSE_BTN_POS_X, c.DIALOG_LARGE_CLOSE_BTN_POS_Y);
-        }
+        auto button = isSmallBoard
+                          ? newCloseButton(dialogLayer_, c.DIALOG_CLOSE_BTN_POS_X, c.DIALOG_CLOSE_BTN_POS_Y, true)
+                          : newCloseButton(dialogLayer_, c.DIALOG_LARGE_CLOSE_BTN_POS_X,
+                                           c.DIALOG_LARGE_CLOSE_BTN_POS_Y, true);
         // The dialog's own params, copied: the button must not keep the scene's handler alive.
         const std::weak_ptr<DialogScene> weak = weak_from_this();
         const auto own = std::make_shared<game::DialogParams>(params);
