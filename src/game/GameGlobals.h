@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,15 @@ class AppDelegatePort {
   virtual ~AppDelegatePort() = default;
   // Opens a page; whether it opened. The desktop opens nothing.
   virtual bool openUrl(const std::string& /*url*/) { return false; }
+  // The store's rating page of the game; whether it opened.
+  virtual bool openRateAppPage() { return false; }
+  // The game's fan page, and the address shown for it.
+  virtual std::string getFBUrl() const { return {}; }
+  virtual std::string getFBUrlText() const { return {}; }
   bool isFirstRun = false;
+  // The display name, and the maker's pages (settings; empty when not set).
+  std::string name = "Bramsel Lines";
+  std::string amberleafUrl, fbUrl, twitterUrl;
 };
 
 // The ad network adapter (`chartboost`).
@@ -45,6 +54,17 @@ class SocialNetworkPort {
  public:
   virtual ~SocialNetworkPort() = default;
   virtual void init() {}
+  // The game's and the maker's fan pages; whether one opened.
+  virtual bool openFanPage() { return false; }
+  virtual bool openAmberleafFanPage() { return false; }
+  virtual bool isLoggedIn() const { return false; }
+  // Keeps the callback for the answer of the login; nothing answers where there is no network.
+  virtual void login(std::function<void()> /*callback*/) {}
+  // A post; a missing title, link or image takes the adapter's default. Nothing unless logged in.
+  virtual void publish(const std::optional<std::string>& /*title*/, const std::string& /*message*/,
+                       const std::optional<std::string>& /*url*/, const std::optional<std::string>& /*imageUrl*/,
+                       const std::string& /*userId*/, std::function<void()> /*onSuccess*/,
+                       std::function<void()> /*onFailure*/) {}
 };
 
 // The GameCircle adapter (`gameCircle`), on Android.

@@ -77,7 +77,8 @@ std::vector<ImageCase> skinCases() {
   return {{"skins/scroll-bar.png", 10, 60},     {"skins/button-normal.png", 60, 60},
           {"skins/button-selected.png", 60, 60}, {"skins/button-over.png", 60, 60},
           {"skins/button-disabled.png", 60, 60}, {"skins/panel.png", 90, 90},
-          {"skins/joystick_base.png", 128, 128}, {"skins/joystick_knob.png", 64, 64}};
+          {"skins/joystick_base.png", 128, 128}, {"skins/joystick_knob.png", 64, 64},
+          {"images/credits/engine-logo.png", 400, 120}};
 }
 
 struct SurfaceDeleter {

@@ -48,7 +48,7 @@ TEST_F(DialogSceneTest, EachKindGetsItsBoardTitleAndCloseButton) {
         {"message", false, std::nullopt, "board-2.png", nullptr, true},
         {"message", true, "Note", "board-1.png", "Note", true},
         {"somethingElse", true, std::nullopt, "board-1.png", nullptr, true},
-        {"credits", std::nullopt, std::nullopt, "board-2.png", nullptr, true},
+        {"credits", true, std::nullopt, "board-2.png", "About Us", true},
         {"options", false, "Options", "board-1.png", "Options", true},
         {"pauseGame", std::nullopt, "Game Paused", "board-1.png", "Game Paused", true},
         {"gameOver", true, "Game Over", "board-1.png", "Game Over", false},

@@ -42,6 +42,8 @@ std::shared_ptr<Dialog> DialogScene::createDialog(const std::shared_ptr<game::Di
         dialog = createYesNoDialog(params);
     } else if (id == "newGameConfirm") {
         dialog = createNewGameConfirmationDialog(params);
+    } else if (id == "credits") {
+        dialog = createCreditsDialog(params);
     } else {
         dialog = createMessageDialog(params);
     }

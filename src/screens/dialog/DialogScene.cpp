@@ -18,6 +18,8 @@
 #include "sv/display/TextLabel.h"
 #include "sv/factory/SceneFactory.h"
 #include "sv/gui/Button2.h"
+#include "sv/gui/Scroller.h"
+#include "sv/gui/View.h"
 #include "sv/manager/SceneManager.h"
 
 namespace screens {
@@ -65,10 +67,15 @@ void DialogScene::onDestroy() {
         destroyDialog(dialog);
     }
     leaving_.clear();
+    creditsLinks_.clear();
+    if (creditsList_) creditsList_->dispose();
+    creditsList_.reset();
     const auto scene = getScene();
     if (const auto manager = scene ? scene->getSceneManager() : nullptr)
         for (const auto& layer : frontLayers_) manager->removeFrontLayer(layer);
     frontLayers_.clear();
+    if (creditsView_) creditsView_->dispose();
+    creditsView_.reset();
     if (game::globals().gameScenes.dialog.lock() == scene) game::globals().gameScenes.dialog.reset();
     kit::unloadDialogAssets();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/DialogParams.h"
+#include "screens/ScrollList.h"
 #include "sv/display/SceneHandler.h"
 
 namespace sv {
@@ -16,8 +17,10 @@ class Button2;
 class Event;
 class Group;
 class Layer;
+class Scroller;
 class Sprite;
 class TextLabel;
+class View;
 }  // namespace sv
 
 namespace screens {
@@ -80,6 +83,12 @@ class DialogScene final : public sv::SceneHandler, public std::enable_shared_fro
     std::shared_ptr<Dialog> createYesNoDialog(const std::shared_ptr<game::DialogParams>& params);
     std::shared_ptr<Dialog> createNewGameConfirmationDialog(const std::shared_ptr<game::DialogParams>& params);
     std::shared_ptr<Dialog> createMessageDialog(const std::shared_ptr<game::DialogParams>& params);
+    // "About Us": who made the game, with links to the maker's pages in a scrolling list of its
+    // own layer, drawn above the board.
+    std::shared_ptr<Dialog> createCreditsDialog(const std::shared_ptr<game::DialogParams>& params);
+    // A link of the credits: the button sound, then the address is opened (whether it opened
+    // is not used).
+    void onCreditsUrlClick(const std::string& address);
     // The two volume sliders, music above sound effects.
     void createOptionsControls(Dialog& dialog);
 
@@ -94,6 +103,11 @@ class DialogScene final : public sv::SceneHandler, public std::enable_shared_fro
     const std::vector<std::shared_ptr<Dialog>>& dialogs() const { return dialogs_; }
     const std::shared_ptr<sv::Layer>& backLayer() const { return backLayer_; }
     const std::shared_ptr<sv::Layer>& dialogLayer() const { return dialogLayer_; }
+    // The credits' list and its links, once the credits were shown.
+    const std::shared_ptr<sv::View>& creditsView() const { return creditsView_; }
+    const std::shared_ptr<sv::Scroller>& creditsList() const { return creditsList_; }
+    const std::vector<std::shared_ptr<sv::Button2>>& creditsLinks() const { return creditsLinks_; }
+    const std::vector<std::shared_ptr<sv::Layer>>& frontLayers() const { return frontLayers_; }
 
   private:
     std::shared_ptr<Dialog> newDialog(const std::shared_ptr<game::DialogParams>& params, bool isSmallBoard);
@@ -113,7 +127,20 @@ class DialogScene final : public sv::SceneHandler, public std::enable_shared_fro
     bool didDimBg_ = false;
     std::shared_ptr<sv::Layer> backLayer_, dialogLayer_;
     std::vector<std::shared_ptr<sv::Layer>> frontLayers_;
+    std::shared_ptr<sv::View> creditsView_;
+    std::shared_ptr<sv::Scroller> creditsList_;
+    std::vector<std::shared_ptr<sv::Button2>> creditsLinks_;
 };
+
+// The credits' list on each profile group.
+std::optional<ListPlace> creditsListPlace();
+
+// The credit of the engine the game runs on: build settings.
+struct EngineCredit {
+    std::string logoFile;  // a texture file of its own
+    std::string name, address, notice;
+};
+EngineCredit engineCredit();
 
 // Registers the handler under the dialog scene's name.
 void registerDialogScene();
