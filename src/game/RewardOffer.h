@@ -19,6 +19,8 @@ class RewardHelperPort {
   virtual ~RewardHelperPort() = default;
   virtual void init() {}
   virtual std::vector<RewardOffer> getAvailableRewards() { return {}; }
+  // Runs the offer's action and records it when it succeeded; whether it succeeded.
+  virtual bool takeReward(const RewardOffer& /*offer*/) { return false; }
 };
 
 }  // namespace game
