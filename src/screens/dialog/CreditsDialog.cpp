@@ -15,7 +15,6 @@
 #include "sv/gui/Button2.h"
 #include "sv/gui/Scroller.h"
 #include "sv/gui/View.h"
-#include "sv/manager/SceneManager.h"
 
 namespace screens {
 namespace {
@@ -93,7 +92,7 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
     creditsView_ = newListView(scene, place);
     creditsList_ = fillListView(creditsView_, place, items);
     const auto& layer = creditsView_->layer();
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr) manager->addFrontLayer(layer);
+    showInFront(scene, {layer}, true);
     frontLayers_.push_back(layer);
     return dialog;
 }

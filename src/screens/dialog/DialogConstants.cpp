@@ -7,7 +7,9 @@
 #include "kit/Utils.h"
 #include "sv/display/Graphics.h"
 #include "sv/display/Layer.h"
+#include "sv/display/Scene.h"
 #include "sv/gui/Button2.h"
+#include "sv/manager/SceneManager.h"
 #include "sv/display/Sprite.h"
 #include "sv/display/TextLabel.h"
 
@@ -93,6 +95,28 @@ void dimBelow(const std::shared_ptr<sv::Layer>& layer) {
     dim->fillRect();
     dim->setLayer(layer);
     layer->setColor(0, 0, 0, 0.5);
+}
+
+void showInFront(const std::shared_ptr<sv::Scene>& scene, const std::vector<std::shared_ptr<sv::Layer>>& layers,
+                 bool show) {
+    const auto manager = scene ? scene->getSceneManager() : nullptr;
+    if (!manager) return;
+    for (const auto& layer : layers) {
+        if (show) {
+            manager->addFrontLayer(layer);
+        } else {
+            manager->removeFrontLayer(layer);
+        }
+    }
+}
+
+void closeModalScene(const std::shared_ptr<sv::Scene>& scene, std::optional<std::string> animation) {
+    const auto manager = scene ? scene->getSceneManager() : nullptr;
+    if (!manager) return;
+    auto params = std::make_shared<sv::SceneParams>();
+    params->closingScene = scene;
+    if (animation) params->animation = *animation;
+    manager->closeScene(params);
 }
 
 std::shared_ptr<sv::Button2> newCloseButton(const std::shared_ptr<sv::Layer>& layer, double x, double y,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/Color.h"
 
@@ -14,6 +16,7 @@ namespace sv {
 class Button2;
 class DisplayObject;
 class Layer;
+class Scene;
 class TextLabel;
 }  // namespace sv
 
@@ -79,6 +82,13 @@ std::shared_ptr<sv::TextLabel> newDialogLabel(const std::string& text, std::stri
 // The dim of a modal screen: a black rectangle one unit larger than the view each way on the
 // layer, which draws it at half opacity, so everything below shows at half brightness.
 void dimBelow(const std::shared_ptr<sv::Layer>& layer);
+
+// A modal screen's layers join the scene manager's front layers when it is made and leave them
+// when it is destroyed.
+void showInFront(const std::shared_ptr<sv::Scene>& scene, const std::vector<std::shared_ptr<sv::Layer>>& layers,
+                 bool show);
+// Closes the modal screen's own scene, at once or with the named transition.
+void closeModalScene(const std::shared_ptr<sv::Scene>& scene, std::optional<std::string> animation = std::nullopt);
 
 // The close button "close.png" on the layer at (x, y). `marked` gives it the dialogs' look: the
 // pressed image tinted green and a touch area 1.8 times larger each way.

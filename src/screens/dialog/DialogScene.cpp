@@ -71,8 +71,7 @@ void DialogScene::onDestroy() {
     if (creditsList_) creditsList_->dispose();
     creditsList_.reset();
     const auto scene = getScene();
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr)
-        for (const auto& layer : frontLayers_) manager->removeFrontLayer(layer);
+    showInFront(scene, frontLayers_, false);
     frontLayers_.clear();
     if (creditsView_) creditsView_->dispose();
     creditsView_.reset();
@@ -192,15 +191,7 @@ void DialogScene::popOutDialog(const std::shared_ptr<Dialog>& dialog) {
     if (!dialogs_.empty() && dialogs_.back()->group) dialogs_.back()->group->setLayer(dialogLayer_);
 }
 
-void DialogScene::closeDialogScene(std::optional<std::string> animation) {
-    const auto scene = getScene();
-    const auto manager = scene ? scene->getSceneManager() : nullptr;
-    if (!manager) return;
-    auto params = std::make_shared<sv::SceneParams>();
-    params->closingScene = scene;
-    if (animation) params->animation = *animation;
-    manager->closeScene(params);
-}
+void DialogScene::closeDialogScene(std::optional<std::string> animation) { closeModalScene(getScene(), animation); }
 
 void DialogScene::closeThenCall(std::function<void()> callback) {
     const auto self = shared_from_this();

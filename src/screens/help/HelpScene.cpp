@@ -48,7 +48,6 @@ std::optional<HelpLayout> helpLayout() { return helpTable().pick(); }
 
 void HelpScene::onCreate(sv::SceneParams& params) {
     const auto scene = getScene();
-    const auto manager = scene ? scene->getSceneManager() : nullptr;
     const auto* given = dynamic_cast<game::HelpSceneParams*>(&params);
     params_ = given ? std::make_shared<game::HelpSceneParams>(*given) : std::make_shared<game::HelpSceneParams>();
     layout_ = helpLayout().value_or(HelpLayout{});
@@ -81,8 +80,7 @@ void HelpScene::onCreate(sv::SceneParams& params) {
     });
 
     for (const auto& layer : {bgView_->layer(), listView_->layer(), topLayer_}) frontLayers_.push_back(layer);
-    if (manager)
-        for (const auto& layer : frontLayers_) manager->addFrontLayer(layer);
+    showInFront(scene, frontLayers_, true);
 }
 
 std::vector<std::shared_ptr<sv::DisplayObject>> HelpScene::createHelpChildren() {
@@ -124,12 +122,7 @@ void HelpScene::insertItemHelpChildren(std::vector<std::shared_ptr<sv::DisplayOb
 void HelpScene::onCloseClick(const game::HelpSceneParams* params) {
     const auto self = shared_from_this();
     const auto callback = params ? params->onCloseCallback : nullptr;
-    const auto scene = getScene();
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr) {
-        auto closing = std::make_shared<sv::SceneParams>();
-        closing->closingScene = scene;
-        manager->closeScene(closing);
-    }
+    closeModalScene(getScene());
     if (callback) callback();
 }
 
@@ -138,8 +131,7 @@ void HelpScene::onDestroy() {
     if (btnClose_) btnClose_->destroy();
     if (list_) list_->dispose();
     const auto scene = getScene();
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr)
-        for (const auto& layer : frontLayers_) manager->removeFrontLayer(layer);
+    showInFront(scene, frontLayers_, false);
     frontLayers_.clear();
     if (listView_) listView_->dispose();
     if (bgView_) bgView_->dispose();

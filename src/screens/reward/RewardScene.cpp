@@ -93,8 +93,7 @@ void RewardScene::onCreate(sv::SceneParams& params) {
     topLayer_->setScene(scene);
     topLayer_->setTouchEnabled(true);
     frontLayers_ = {backLayer_, bgView_->layer(), listView_->layer(), topLayer_};
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr)
-        for (const auto& layer : frontLayers_) manager->addFrontLayer(layer);
+    showInFront(scene, frontLayers_, true);
     btnClose_ = newCloseButton(topLayer_, layout_.REWARD_CLOSE_BTN_POS_X, layout_.REWARD_CLOSE_BTN_POS_Y, true);
     const std::weak_ptr<RewardScene> weak = weak_from_this();
     btnClose_->setOnClick([weak](sv::Event&) {
@@ -143,12 +142,7 @@ void RewardScene::onCloseClick() {
     const auto self = shared_from_this();
     for (const auto& timer : refreshTimers_) kit::KVNTimer::cancelTimer(timer);
     refreshTimers_.clear();
-    const auto scene = getScene();
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr) {
-        auto closing = std::make_shared<sv::SceneParams>();
-        closing->closingScene = scene;
-        manager->closeScene(closing);
-    }
+    closeModalScene(getScene());
     // The menu's onRewardClosed does nothing.
 }
 
@@ -161,8 +155,7 @@ void RewardScene::onDestroy() {
     if (list_) list_->dispose();
     if (btnClose_) btnClose_->destroy();
     const auto scene = getScene();
-    if (const auto manager = scene ? scene->getSceneManager() : nullptr)
-        for (const auto& layer : frontLayers_) manager->removeFrontLayer(layer);
+    showInFront(scene, frontLayers_, false);
     frontLayers_.clear();
     if (topLayer_) topLayer_->dispose();
     if (listView_) listView_->dispose();
