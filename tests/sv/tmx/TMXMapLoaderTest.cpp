@@ -7,7 +7,7 @@
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/util/Failure.h"
 #include "sv/util/Logger.h"
-#include "tmx/TMXText.h"
+#include "sv/tmx/TMXText.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "display/DisplayFixture.h"
+#include "sv/display/DisplayFixture.h"
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/util/Failure.h"
 #include "sv/util/Logger.h"
-#include "tmx/TMXText.h"
-#include "tmx/TestMapView.h"
+#include "sv/tmx/TMXText.h"
+#include "sv/tmx/TestMapView.h"
 
 namespace {
 
