@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/FrameClock.h"
+#include "engine/core/FrameRate.h"
 #include "engine/platform/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Sound.h"
@@ -41,6 +42,7 @@ int RunLoop::run() {
         ++frame;
         if (afterRender_) afterRender_(frame);
         window_.present();
+        frameRate().frameShown(elapsed);
         endFrame();
         if (frameLimit_ > 0 && frame >= frameLimit_) break;
 
