@@ -41,9 +41,10 @@ struct Medians {
             return v[v.size() / 2];
         };
         const double a = median(grid), b = median(props);
-        std::printf("tile_map_bench: tile grid %.3f ms median (%d draw calls, %.3f ms to submit), prop per cell %.3f "
-                    "ms median (%d draw calls, %.3f ms to submit), prop per cell / tile grid = %.2fx\n",
-                    a, gridCalls, median(gridSubmit), b, propCalls, median(propSubmit), b / a);
+        std::printf(
+            "tile_map_bench: tile grid %.3f ms median (%d draw calls, %.3f ms to submit), prop per cell %.3f "
+            "ms median (%d draw calls, %.3f ms to submit), prop per cell / tile grid = %.2fx\n",
+            a, gridCalls, median(gridSubmit), b, propCalls, median(propSubmit), b / a);
     }
 } gMedians;
 

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             (void)map.getTileProperties(gid);
         }
         for (int y = 0; y <= static_cast<int>(layer->height()) + 1 && y < 64; ++y)
-            for (int x = 0; x <= static_cast<int>(layer->width()) + 1 && x < 64; ++x) (void)layer->getTileProperties(x, y);
+            for (int x = 0; x <= static_cast<int>(layer->width()) + 1 && x < 64; ++x)
+                (void)layer->getTileProperties(x, y);
     }
     return 0;
 }

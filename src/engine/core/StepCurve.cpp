@@ -7,9 +7,12 @@
 namespace engine {
 
 void StepCurve::addKey(double time, int value) {
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), time, [](const Key& k, double t) { return k.time < t; });
-    if (it != keys_.end() && it->time == time) it->value = value;
-    else keys_.insert(it, Key{time, value});
+    auto it =
+        std::lower_bound(keys_.begin(), keys_.end(), time, [](const Key& k, double t) { return k.time < t; });
+    if (it != keys_.end() && it->time == time)
+        it->value = value;
+    else
+        keys_.insert(it, Key{time, value});
 }
 
 int StepCurve::valueAt(double t) const {

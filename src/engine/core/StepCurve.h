@@ -12,7 +12,7 @@ namespace engine {
 // Key frames of whole numbers: each key holds its value from its time until the next key,
 // with no blending between them (a sprite's frame index).
 class StepCurve {
-public:
+  public:
     struct Key {
         double time;
         int value;
@@ -23,7 +23,7 @@ public:
     // The value of the last key at or before t; the first key's before it; 0 without keys.
     int valueAt(double t) const;
 
-private:
+  private:
     std::vector<Key> keys_;
 };
 
@@ -31,7 +31,7 @@ private:
 // run: played once it ends there, showing the value at that time; looped it starts over
 // there, until it is stopped. The value at time 0 is set as soon as it starts.
 class CurveAnimation : public Action {
-public:
+  public:
     enum class Mode { Once, Loop };
     using Link = std::function<void(int)>;
 
@@ -43,11 +43,11 @@ public:
     // Time into the current run.
     double time() const { return time_; }
 
-protected:
+  protected:
     void onStart() override;
     bool advance(double seconds) override;
 
-private:
+  private:
     void apply(double t);
 
     std::shared_ptr<const StepCurve> curve_;

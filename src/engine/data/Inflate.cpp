@@ -33,12 +33,14 @@ Inflated inflateStream(std::span<const std::uint8_t> input, std::size_t maxBytes
             result.error = "inflated data larger than expected";
             break;
         }
-        result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(produced));
+        result.bytes.insert(result.bytes.end(), chunk.begin(),
+                            chunk.begin() + static_cast<std::ptrdiff_t>(produced));
         // No input left and no progress: the stream is cut short.
         if (status == Z_OK && produced == 0 && stream.avail_in == 0) status = Z_BUF_ERROR;
     }
     if (result.error.empty() && status != Z_STREAM_END)
-        result.error = std::string("compressed data does not inflate") + (stream.msg ? std::string(": ") + stream.msg : "");
+        result.error = std::string("compressed data does not inflate") +
+                       (stream.msg ? std::string(": ") + stream.msg : "");
     inflateEnd(&stream);
     if (!result.error.empty()) result.bytes.clear();
     return result;

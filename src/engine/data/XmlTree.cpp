@@ -20,7 +20,8 @@ struct Copier {
             return false;
         }
         to.name = from.name();
-        for (const pugi::xml_attribute& a : from.attributes()) to.attributes.emplace_back(a.name(), a.value());
+        for (const pugi::xml_attribute& a : from.attributes())
+            to.attributes.emplace_back(a.name(), a.value());
         to.text = from.text().get();
         for (const pugi::xml_node& child : from.children()) {
             if (child.type() != pugi::node_element) continue;
@@ -59,10 +60,11 @@ XmlDocument parseXml(std::string_view text, const XmlLimits& limits) {
         return result;
     }
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                               pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
-        result.error = std::string("malformed XML at byte ") + std::to_string(parsed.offset) + ": " + parsed.description();
+        result.error = std::string("malformed XML at byte ") + std::to_string(parsed.offset) + ": " +
+                       parsed.description();
         return result;
     }
     const pugi::xml_node root = document.document_element();

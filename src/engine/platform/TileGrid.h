@@ -17,7 +17,7 @@ namespace engine {
 // Only the cells that meet the window rectangle the prop is clipped to are drawn, all on one
 // texture, so a whole grid is one batch however large it is.
 class TileGrid : public Deck {
-public:
+  public:
     void setTexture(std::shared_ptr<const Texture> t) { texture_ = std::move(t); }
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
 
@@ -48,7 +48,7 @@ public:
     std::optional<Rect> bounds(int index) const override;
     void draw(int index, Canvas& canvas) const override;
 
-private:
+  private:
     std::shared_ptr<const Texture> texture_;
     std::vector<Rect> tiles_;
     std::vector<std::uint32_t> cells_;

@@ -23,8 +23,8 @@ void MapSprite::setSheets(const std::vector<Sheet>& sheets) {
     std::vector<engine::Rect> uv;
     uv.reserve(sheets.size());
     for (const Sheet& s : sheets)
-        uv.push_back({static_cast<float>(s.x / w), static_cast<float>(s.y / h), static_cast<float>((s.x + s.width) / w),
-                      static_cast<float>((s.y + s.height) / h)});
+        uv.push_back({static_cast<float>(s.x / w), static_cast<float>(s.y / h),
+                      static_cast<float>((s.x + s.width) / w), static_cast<float>((s.y + s.height) / h)});
     grid_->setTiles(std::move(uv));
 }
 
@@ -42,16 +42,17 @@ void MapSprite::setRows(const std::vector<std::vector<std::uint32_t>>& rows) {
 
 void MapSprite::setTile(int x, int y, std::uint32_t value) { grid_->setTile(x, y, value); }
 
-void MapSprite::setRepeat(bool repeatX, std::optional<bool> repeatY) { grid_->setRepeat(repeatX, repeatY.value_or(repeatX)); }
+void MapSprite::setRepeat(bool repeatX, std::optional<bool> repeatY) {
+    grid_->setRepeat(repeatX, repeatY.value_or(repeatX));
+}
 
 const PropertyTable& MapSprite::classProperties() {
     using A = const Arguments&;
     static const PropertyTable table = [] {
         PropertyTable t = DisplayObject::classProperties();
         addTextureProperties<MapSprite>(t);
-        t.setter<MapSprite>("setRepeat", [](MapSprite& s, A a) {
-            s.setRepeat(a[0].flag().value_or(false), a[1].flag());
-        });
+        t.setter<MapSprite>("setRepeat",
+                            [](MapSprite& s, A a) { s.setRepeat(a[0].flag().value_or(false), a[1].flag()); });
         t.setter<MapSprite>("setMapSize", [](MapSprite& s, A a) {
             s.setMapSize(static_cast<int>(a.number(0, 0)), static_cast<int>(a.number(1, 0)), a.number(2, 0),
                          a.number(3, 0));

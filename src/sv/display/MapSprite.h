@@ -29,7 +29,8 @@ class MapSprite : public DisplayObject, public TextureDrawable<MapSprite> {
     static std::shared_ptr<MapSprite> create(std::string texturePath);
 
     // tileX columns by tileY rows of tiles, row by row from the top.
-    void setMapSheets(double tileWidth, double tileHeight, int tileX, int tileY, double spacing = 0, double margin = 0);
+    void setMapSheets(double tileWidth, double tileHeight, int tileX, int tileY, double spacing = 0,
+                      double margin = 0);
     // One tile per sheet, in order; needs a texture.
     void setSheets(const std::vector<Sheet>& sheets);
     void setMapSize(int mapWidth, int mapHeight, double tileWidth, double tileHeight);

@@ -8,9 +8,10 @@
 namespace sv {
 namespace {
 
-void setFrame(engine::QuadList& deck, int index, double x0, double y0, double x1, double y1, double u0, double v0,
-              double u1, double v1) {
-    deck.setRect(index, {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1)});
+void setFrame(engine::QuadList& deck, int index, double x0, double y0, double x1, double y1, double u0,
+              double v0, double u1, double v1) {
+    deck.setRect(index, {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                         static_cast<float>(y1)});
     // The corners go (x0, y1), (x1, y1), (x1, y0), (x0, y0); y grows downward, so y0 is the top.
     const engine::Vec2 uv[4] = {{static_cast<float>(u0), static_cast<float>(v1)},
                                 {static_cast<float>(u1), static_cast<float>(v1)},
@@ -40,7 +41,9 @@ SpriteSheet::~SpriteSheet() {
     dropTimer();
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::create(const Params& params) { return construct<SpriteSheet>(params); }
+std::shared_ptr<SpriteSheet> SpriteSheet::create(const Params& params) {
+    return construct<SpriteSheet>(params);
+}
 
 std::shared_ptr<SpriteSheet> SpriteSheet::create(std::string texturePath) {
     return create(Params{{"texture", std::move(texturePath)}});
@@ -55,15 +58,17 @@ void SpriteSheet::setSize(std::optional<double> width, std::optional<double> hei
 void SpriteSheet::setTiledSheets(double tileWidth, double tileHeight, std::optional<int> tileX,
                                  std::optional<int> tileY, double spacing, double margin) {
     assertThat(texture_ != nullptr && tileWidth > 0 && tileHeight > 0);
-    const int columns = tileX.value_or(static_cast<int>(std::floor((texture_->width() - margin) / (tileWidth + spacing))));
-    const int rows = tileY.value_or(static_cast<int>(std::floor((texture_->height() - margin) / (tileHeight + spacing))));
+    const int columns =
+        tileX.value_or(static_cast<int>(std::floor((texture_->width() - margin) / (tileWidth + spacing))));
+    const int rows =
+        tileY.value_or(static_cast<int>(std::floor((texture_->height() - margin) / (tileHeight + spacing))));
     setSheets(cutTextureSheets(tileWidth, tileHeight, columns, rows, spacing, margin));
 }
 
 void SpriteSheet::setTileSize(int tileX, int tileY) {
     assertThat(texture_ != nullptr && tileX > 0 && tileY > 0);
-    setTiledSheets(static_cast<double>(texture_->width()) / tileX, static_cast<double>(texture_->height()) / tileY, tileX,
-                   tileY);
+    setTiledSheets(static_cast<double>(texture_->width()) / tileX,
+                   static_cast<double>(texture_->height()) / tileY, tileX, tileY);
 }
 
 void SpriteSheet::setSheets(const std::vector<TextureSheet>& sheets) {
@@ -73,8 +78,8 @@ void SpriteSheet::setSheets(const std::vector<TextureSheet>& sheets) {
     const double tw = texture_->width(), th = texture_->height();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const TextureSheet& s = sheets[i];
-        setFrame(*deck, static_cast<int>(i) + 1, -s.width / 2, -s.height / 2, s.width / 2, s.height / 2, s.x / tw,
-                 s.y / th, (s.x + s.width) / tw, (s.y + s.height) / th);
+        setFrame(*deck, static_cast<int>(i) + 1, -s.width / 2, -s.height / 2, s.width / 2, s.height / 2,
+                 s.x / tw, s.y / th, (s.x + s.width) / tw, (s.y + s.height) / th);
     }
     deck_ = deck;
     setDeck(deck_);
@@ -83,10 +88,12 @@ void SpriteSheet::setSheets(const std::vector<TextureSheet>& sheets) {
 
 void SpriteSheet::setSheetAnims(const std::vector<SheetAnim>& anims) {
     for (std::size_t i = 0; i < anims.size(); ++i)
-        setSheetAnim(anims[i].name.value_or(std::to_string(i + 1)), anims[i].indexes, anims[i].sec, anims[i].mode);
+        setSheetAnim(anims[i].name.value_or(std::to_string(i + 1)), anims[i].indexes, anims[i].sec,
+                     anims[i].mode);
 }
 
-void SpriteSheet::setSheetAnim(const std::string& name, const std::vector<int>& indexes, double sec, Mode mode) {
+void SpriteSheet::setSheetAnim(const std::string& name, const std::vector<int>& indexes, double sec,
+                               Mode mode) {
     auto curve = std::make_shared<engine::StepCurve>();
     for (std::size_t i = 0; i < indexes.size(); ++i) curve->addKey(sec * static_cast<double>(i), indexes[i]);
     const double length = sec * static_cast<double>(indexes.size());

@@ -54,7 +54,8 @@ class SpriteSheet : public DisplayObject, public TextureDrawable<SpriteSheet> {
     int sheetSize() const { return sheetSize_; }
 
     void setSheetAnims(const std::vector<SheetAnim>& anims);
-    void setSheetAnim(const std::string& name, const std::vector<int>& indexes, double sec, Mode mode = MODE_LOOP);
+    void setSheetAnim(const std::string& name, const std::vector<int>& indexes, double sec,
+                      Mode mode = MODE_LOOP);
     std::shared_ptr<engine::CurveAnimation> getSheetAnim(const std::string& name) const;
 
     void playAnim(const std::string& name);

@@ -17,8 +17,8 @@ inline std::vector<TextureSheet> cutTextureSheets(double tileWidth, double tileH
     std::vector<TextureSheet> sheets;
     for (int row = 1; row <= tileY; ++row)
         for (int column = 1; column <= tileX; ++column)
-            sheets.push_back({(column - 1) * (tileWidth + spacing) + margin, (row - 1) * (tileHeight + spacing) + margin,
-                              tileWidth, tileHeight});
+            sheets.push_back({(column - 1) * (tileWidth + spacing) + margin,
+                              (row - 1) * (tileHeight + spacing) + margin, tileWidth, tileHeight});
     return sheets;
 }
 

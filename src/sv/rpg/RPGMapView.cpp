@@ -86,8 +86,12 @@ std::shared_ptr<RPGSprite> RPGMapView::findPlayerObject() const {
     return std::dynamic_pointer_cast<RPGSprite>(findObjectByName("Player"));
 }
 
-std::shared_ptr<TMXLayer> RPGMapView::findCollisionLayer() const { return tmxMap ? tmxMap->findLayerByName("Collision") : nullptr; }
+std::shared_ptr<TMXLayer> RPGMapView::findCollisionLayer() const {
+    return tmxMap ? tmxMap->findLayerByName("Collision") : nullptr;
+}
 
-std::shared_ptr<TMXLayer> RPGMapView::findEventLayer() const { return tmxMap ? tmxMap->findLayerByName("Event") : nullptr; }
+std::shared_ptr<TMXLayer> RPGMapView::findEventLayer() const {
+    return tmxMap ? tmxMap->findLayerByName("Event") : nullptr;
+}
 
 }  // namespace sv

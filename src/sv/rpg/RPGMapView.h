@@ -21,7 +21,7 @@ class RPGMapView : public TMXMapView {
     std::shared_ptr<TMXLayer> collisionLayer;
     std::shared_ptr<TMXLayer> eventLayer;
 
-    void loadMap(const std::shared_ptr<TMXMap>& map);
+    void loadMap(const std::shared_ptr<TMXMap>& map) override;
     std::shared_ptr<SpriteSheet> createDisplayObject(const std::shared_ptr<TMXObject>& object) override;
 
     // Once a frame, from the view's owner: every character's frame, then the camera.

@@ -66,7 +66,8 @@ bool RPGSprite::isCollisionByMapPosition(int x, int y, int w, int h) const {
 }
 
 bool RPGSprite::isCollisionByMapObject(const RPGSprite& other) const {
-    return isCollisionByMapPosition(other.getMapX(), other.getMapY(), other.getMapWidth(), other.getMapHeight());
+    return isCollisionByMapPosition(other.getMapX(), other.getMapY(), other.getMapWidth(),
+                                    other.getMapHeight());
 }
 
 std::pair<int, int> RPGSprite::getNextMapLoc() const {
@@ -76,7 +77,8 @@ std::pair<int, int> RPGSprite::getNextMapLoc() const {
 
 void RPGSprite::setMoveType(const std::optional<std::string>& type) {
     moveType = type;
-    moveLogic = RPGMoveFactory::createMove(type, {std::static_pointer_cast<RPGSprite>(sharedFromThis<DisplayObject>())});
+    moveLogic = RPGMoveFactory::createMove(
+        type, {std::static_pointer_cast<RPGSprite>(sharedFromThis<DisplayObject>())});
 }
 
 void RPGSprite::setDirection(std::string_view direction) {

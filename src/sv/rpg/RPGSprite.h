@@ -31,8 +31,8 @@ struct RPGTileData {
 // a direction in the order down, left, right, up.
 class RPGSprite : public SpriteSheet {
   public:
-    static constexpr std::string_view DIR_NONE = "none", DIR_LEFT = "left", DIR_UP = "up", DIR_RIGHT = "right",
-                                      DIR_DOWN = "down";
+    static constexpr std::string_view DIR_NONE = "none", DIR_LEFT = "left", DIR_UP = "up",
+                                      DIR_RIGHT = "right", DIR_DOWN = "down";
     static constexpr std::string_view MOVE_NONE = "noneMove", MOVE_RANDOM = "randomMove";
     static constexpr std::string_view MOVE_ON_TILE = "moveOnTile";
     static constexpr double MOVE_SPEED = 2;
@@ -44,7 +44,8 @@ class RPGSprite : public SpriteSheet {
 
     // The view it walks on is required.
     explicit RPGSprite(const std::shared_ptr<RPGMapView>& mapView);
-    static std::shared_ptr<RPGSprite> create(const std::shared_ptr<RPGMapView>& mapView, const Params& params = {});
+    static std::shared_ptr<RPGSprite> create(const std::shared_ptr<RPGMapView>& mapView,
+                                             const Params& params = {});
 
     std::shared_ptr<RPGMapView> mapView() const { return mapView_.lock(); }
     double mapTileWidth = 0, mapTileHeight = 0;

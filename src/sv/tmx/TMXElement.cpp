@@ -1,6 +1,5 @@
 #include "sv/tmx/TMXElement.h"
 
-
 #include "sv/lang/String.h"
 #include "sv/lang/ToText.h"
 

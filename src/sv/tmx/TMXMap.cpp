@@ -31,8 +31,8 @@ std::shared_ptr<T> at(const std::vector<std::shared_ptr<T>>& list, int index) {
 }  // namespace
 
 TMXObject::TMXObject() {
-    fields = {{"name", std::string()}, {"type", std::string()}, {"x", 0.0},
-              {"y", 0.0},              {"width", 0.0},          {"height", 0.0}};
+    fields = {{"name", std::string()}, {"type", std::string()}, {"x", 0.0}, {"y", 0.0},
+              {"width", 0.0},          {"height", 0.0}};
 }
 
 std::optional<double> TMXObject::gid() const {
@@ -52,18 +52,27 @@ bool TMXObjectGroup::addObject(const std::shared_ptr<TMXObject>& object) {
     return true;
 }
 
-int TMXObjectGroup::removeObject(const std::shared_ptr<TMXObject>& object) { return removeFrom(objects, object); }
+int TMXObjectGroup::removeObject(const std::shared_ptr<TMXObject>& object) {
+    return removeFrom(objects, object);
+}
 
 TMXLayer::TMXLayer(const std::shared_ptr<TMXMap>& tmxMap) : tmxMap_(tmxMap) {
-    fields = {{"type", std::string("tilelayer")}, {"name", std::string()}, {"x", 0.0},      {"y", 0.0},
-              {"width", 0.0},                     {"height", 0.0},         {"opacity", 1.0}, {"visible", 1.0}};
+    fields = {{"type", std::string("tilelayer")},
+              {"name", std::string()},
+              {"x", 0.0},
+              {"y", 0.0},
+              {"width", 0.0},
+              {"height", 0.0},
+              {"opacity", 1.0},
+              {"visible", 1.0}};
 }
 
 bool TMXLayer::checkBounds(int x, int y) const { return x >= 1 && x <= width() && y >= 1 && y <= height(); }
 
 std::optional<std::size_t> TMXLayer::cellIndex(int x, int y) const {
     if (!checkBounds(x, y)) return std::nullopt;
-    const auto i = static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x - 1);
+    const auto i =
+        static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x - 1);
     return i;
 }
 
@@ -96,15 +105,14 @@ std::optional<std::string> TMXLayer::getTileProperty(int x, int y, std::string_v
 }
 
 TMXTileset::TMXTileset(const std::shared_ptr<TMXMap>& tmxMap) : tmxMap_(tmxMap) {
-    fields = {{"name", std::string()}, {"firstgid", 0.0}, {"tilewidth", 0.0}, {"tileheight", 0.0},
-              {"spacing", 0.0},        {"margin", 0.0}};
-    image.width = "0";
-    image.height = "0";
+    fields = {{"name", std::string()}, {"firstgid", 0.0}, {"tilewidth", 0.0},
+              {"tileheight", 0.0},     {"spacing", 0.0},  {"margin", 0.0}};
 }
 
 TMXMap::TMXMap() {
-    fields = {{"version", 0.0}, {"orientation", std::string()}, {"width", 0.0},
-              {"height", 0.0},  {"tilewidth", 0.0},             {"tileheight", 0.0}};
+    fields = {{"version", 0.0},   {"orientation", std::string()},
+              {"width", 0.0},     {"height", 0.0},
+              {"tilewidth", 0.0}, {"tileheight", 0.0}};
 }
 
 void TMXMap::addLayer(const std::shared_ptr<TMXLayer>& layer) {
@@ -141,7 +149,9 @@ std::shared_ptr<TMXObjectGroup> TMXMap::removeObjectGroupAt(int index) {
 
 void TMXMap::addTileset(const std::shared_ptr<TMXTileset>& tileset) { tilesets.push_back(tileset); }
 
-int TMXMap::removeTileset(const std::shared_ptr<TMXTileset>& tileset) { return removeFrom(tilesets, tileset); }
+int TMXMap::removeTileset(const std::shared_ptr<TMXTileset>& tileset) {
+    return removeFrom(tilesets, tileset);
+}
 
 std::shared_ptr<TMXTileset> TMXMap::removeTilesetAt(int index) {
     auto tileset = at(tilesets, index);
@@ -181,7 +191,8 @@ std::optional<std::string> TMXMap::getTileProperty(double gid, std::string_view 
 
 void TMXMap::printDebug() const {
     Logger::logTarget()({"<TMXMap>"});
-    for (std::string_view name : ATTRIBUTE_NAMES) Logger::logTarget()({std::string(name) + " = " + text(name)});
+    for (std::string_view name : ATTRIBUTE_NAMES)
+        Logger::logTarget()({std::string(name) + " = " + text(name)});
     Logger::logTarget()({"</TMXMap>"});
 }
 

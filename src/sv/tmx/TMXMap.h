@@ -19,8 +19,8 @@ namespace sv {
 // the remove operations count from 1, 0 meaning absent; indices given count from 1 too.
 class TMXMap : public TMXElement {
   public:
-    static constexpr std::array<std::string_view, 6> ATTRIBUTE_NAMES = {"version", "orientation", "width",
-                                                                        "height",  "tilewidth",   "tileheight"};
+    static constexpr std::array<std::string_view, 6> ATTRIBUTE_NAMES = {
+        "version", "orientation", "width", "height", "tilewidth", "tileheight"};
     TMXMap();
 
     double version() const { return number("version"); }

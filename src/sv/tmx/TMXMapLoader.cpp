@@ -4,8 +4,8 @@
 
 #include "engine/data/Base64.h"
 #include "engine/data/Inflate.h"
-#include "sv/manager/ResourceManager.h"
 #include "sv/lang/ToText.h"
+#include "sv/manager/ResourceManager.h"
 #include "sv/util/Failure.h"
 
 namespace sv {
@@ -20,25 +20,28 @@ std::string describe(const TMXElement& element, std::string_view what, std::stri
 }
 
 // A field that must hold a whole number within [lo, hi]; its value.
-double wholeField(const TMXElement& element, std::string_view what, std::string_view field, double lo, double hi) {
+double wholeField(const TMXElement& element, std::string_view what, std::string_view field, double lo,
+                  double hi) {
     const TMXValue* v = element.field(field);
     const double* n = v ? std::get_if<double>(v) : nullptr;
     if (!n || !std::isfinite(*n) || std::floor(*n) != *n || *n < lo || *n > hi)
-        fail(describe(element, what, field) + " must be a whole number from " + toText(lo) + " to " + toText(hi) +
-             ", not \"" + element.text(field) + "\"");
+        fail(describe(element, what, field) + " must be a whole number from " + toText(lo) + " to " +
+             toText(hi) + ", not \"" + element.text(field) + "\"");
     return *n;
 }
 
 void numberField(const TMXElement& element, std::string_view what, std::string_view field) {
     const TMXValue* v = element.field(field);
     const double* n = v ? std::get_if<double>(v) : nullptr;
-    if (!n || !std::isfinite(*n)) fail(describe(element, what, field) + " must be a number, not \"" + element.text(field) + "\"");
+    if (!n || !std::isfinite(*n))
+        fail(describe(element, what, field) + " must be a number, not \"" + element.text(field) + "\"");
 }
 
 std::uint32_t readGid(std::string_view text, std::string_view where) {
     const auto n = readTMXNumber(text);
     if (!n || std::floor(*n) != *n || *n < 0 || *n > TMXMapLoader::kMaxGid)
-        fail(std::string(where) + ": gid \"" + std::string(text) + "\" is not a whole number from 0 to 4294967295");
+        fail(std::string(where) + ": gid \"" + std::string(text) +
+             "\" is not a whole number from 0 to 4294967295");
     return static_cast<std::uint32_t>(*n);
 }
 
@@ -46,12 +49,14 @@ void checkCells(const TMXElement& element, std::string_view what) {
     const double w = wholeField(element, what, "width", 0, TMXMapLoader::kMaxSide);
     const double h = wholeField(element, what, "height", 0, TMXMapLoader::kMaxSide);
     if (w * h > TMXMapLoader::kMaxCells)
-        fail(describe(element, what, "width") + " by height gives more than " + toText(TMXMapLoader::kMaxCells) + " cells");
+        fail(describe(element, what, "width") + " by height gives more than " +
+             toText(TMXMapLoader::kMaxCells) + " cells");
 }
 
 void storeTile(TMXLayer& layer, std::uint32_t gid, std::size_t limit) {
     if (layer.tiles.size() >= limit)
-        fail(describe(layer, "layer", "data") + " holds more tiles than its " + std::to_string(limit) + " cells");
+        fail(describe(layer, "layer", "data") + " holds more tiles than its " + std::to_string(limit) +
+             " cells");
     layer.tiles.push_back(gid);
 }
 
@@ -117,7 +122,10 @@ void TMXMapLoader::visit(const engine::XmlElement& node, int depth) {
 }
 
 TMXMap& TMXMapLoader::currentMap() {
-    if (!map) fail("<" "map> must be the first element");
+    if (!map)
+        fail(
+            "<"
+            "map> must be the first element");
     return *map;
 }
 
@@ -164,7 +172,8 @@ void TMXMapLoader::parseNodeTile(const engine::XmlElement& node, TMXTileset& til
     const std::string* id = node.attribute("id");
     const auto n = id ? readTMXNumber(*id) : std::nullopt;
     if (!n || std::floor(*n) != *n || *n < 0 || *n > kMaxGid)
-        fail(describe(tileset, "tileset", "tile id") + " \"" + (id ? *id : std::string()) + "\" is not a whole number");
+        fail(describe(tileset, "tileset", "tile id") + " \"" + (id ? *id : std::string()) +
+             "\" is not a whole number");
     auto& record = tileset.tiles[static_cast<long long>(*n) + 1];
     parseNodeProperties(node, record.properties);
 }
@@ -187,10 +196,14 @@ void TMXMapLoader::parseNodeData(const engine::XmlElement& node, TMXLayer& layer
     const engine::XmlElement* data = node.firstChild("data");
     if (!data) return;
     const std::string* encoding = data->attribute("encoding");
-    if (!encoding) parseNodeDataForPlane(*data, layer);
-    else if (*encoding == ENCODING_BASE64) parseNodeDataForBase64(*data, layer);
-    else if (*encoding == ENCODING_CSV) parseNodeDataForCsv(*data, layer);
-    else fail("Not supported encoding!");
+    if (!encoding)
+        parseNodeDataForPlane(*data, layer);
+    else if (*encoding == ENCODING_BASE64)
+        parseNodeDataForBase64(*data, layer);
+    else if (*encoding == ENCODING_CSV)
+        parseNodeDataForCsv(*data, layer);
+    else
+        fail("Not supported encoding!");
 }
 
 void TMXMapLoader::parseNodeDataForPlane(const engine::XmlElement& data, TMXLayer& layer) {
@@ -215,7 +228,8 @@ void TMXMapLoader::parseNodeDataForCsv(const engine::XmlElement& data, TMXLayer&
         const std::size_t start = i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
         if (i == start) fail(where + " is not a list of whole numbers");
-        if (tiles.size() >= limit) fail(where + " holds more tiles than its " + std::to_string(limit) + " cells");
+        if (tiles.size() >= limit)
+            fail(where + " holds more tiles than its " + std::to_string(limit) + " cells");
         tiles.push_back(readGid(text.substr(start, i - start), where));
         skipBlanks();
         if (i < text.size()) {
@@ -246,7 +260,8 @@ void TMXMapLoader::parseNodeDataForBase64(const engine::XmlElement& data, TMXLay
     for (std::size_t at = 0; at + 4 <= bytes->size(); at += 4) {
         const auto& b = *bytes;
         layer.tiles.push_back(static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-                              static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
+                              static_cast<std::uint32_t>(b[at + 2]) << 16 |
+                              static_cast<std::uint32_t>(b[at + 3]) << 24);
     }
 }
 

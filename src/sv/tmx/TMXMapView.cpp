@@ -75,14 +75,16 @@ std::shared_ptr<TMXDisplayLayer> TMXMapView::createDisplayLayer(const std::share
     auto display = std::make_shared<TMXDisplayLayer>();
     display->mapLayer = layer;
     for (const auto& tileset : createDisplayTilesets(*layer))
-        if (tileset->texture) display->tilesetRenderers.push_back(createDisplayLayerRenderer(*display, tileset));
+        if (tileset->texture)
+            display->tilesetRenderers.push_back(createDisplayLayerRenderer(*display, tileset));
     return display;
 }
 
 std::pair<int, int> TMXMapView::tilesetGrid(const TMXTileset& tileset) {
     if (!tileset.texture || tileset.tilewidth() <= 0 || tileset.tileheight() <= 0) return {0, 0};
-    return {static_cast<int>(std::floor((tileset.texture->width() + tileset.spacing()) / tileset.tilewidth())),
-            static_cast<int>(std::floor((tileset.texture->height() + tileset.spacing()) / tileset.tileheight()))};
+    return {
+        static_cast<int>(std::floor((tileset.texture->width() + tileset.spacing()) / tileset.tilewidth())),
+        static_cast<int>(std::floor((tileset.texture->height() + tileset.spacing()) / tileset.tileheight()))};
 }
 
 std::uint32_t TMXMapView::tileNumber(const TMXTileset& tileset, std::uint32_t gid) {
@@ -94,8 +96,8 @@ std::uint32_t TMXMapView::tileNumber(const TMXTileset& tileset, std::uint32_t gi
     return static_cast<std::uint32_t>(number);
 }
 
-std::shared_ptr<MapSprite> TMXMapView::createDisplayLayerRenderer(TMXDisplayLayer& displayLayer,
-                                                                  const std::shared_ptr<TMXTileset>& tileset) {
+std::shared_ptr<MapSprite> TMXMapView::createDisplayLayerRenderer(
+    TMXDisplayLayer& displayLayer, const std::shared_ptr<TMXTileset>& tileset) {
     const auto [columns, rows] = tilesetGrid(*tileset);
     auto renderer = MapSprite::create(Params{{"texture", tileset->texture}});
     renderer->setLayer(std::static_pointer_cast<Layer>(displayLayer.sharedFromThis<DisplayObject>()));
@@ -109,15 +111,18 @@ std::shared_ptr<MapSprite> TMXMapView::createDisplayLayerRenderer(TMXDisplayLaye
     for (int y = 1; y <= layerHeight; ++y) {
         std::vector<std::uint32_t> row(static_cast<std::size_t>(layerWidth), 0);
         for (int x = 1; x <= layerWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y - 1) * layerWidth + static_cast<std::size_t>(x - 1);
-            if (i < layer.tiles.size()) row[static_cast<std::size_t>(x - 1)] = tileNumber(*tileset, layer.tiles[i]);
+            const std::size_t i =
+                static_cast<std::size_t>(y - 1) * layerWidth + static_cast<std::size_t>(x - 1);
+            if (i < layer.tiles.size())
+                row[static_cast<std::size_t>(x - 1)] = tileNumber(*tileset, layer.tiles[i]);
         }
         renderer->setRow(y, row);
     }
     return renderer;
 }
 
-std::shared_ptr<TMXDisplayLayer> TMXMapView::createDisplayObjectLayer(const std::shared_ptr<TMXObjectGroup>& group) {
+std::shared_ptr<TMXDisplayLayer> TMXMapView::createDisplayObjectLayer(
+    const std::shared_ptr<TMXObjectGroup>& group) {
     auto display = std::make_shared<TMXDisplayLayer>();
     display->objectGroup = group;
     for (const auto& object : group->objects) {
@@ -133,10 +138,12 @@ std::shared_ptr<TMXDisplayLayer> TMXMapView::createDisplayObjectLayer(const std:
 
 void TMXMapView::placeDisplayObject(SpriteSheet& sprite, const TMXObject& object, const TMXTileset& tileset) {
     const auto [columns, rows] = tilesetGrid(tileset);
-    sprite.setTiledSheets(tileset.tilewidth(), tileset.tileheight(), columns, rows, tileset.spacing(), tileset.margin());
+    sprite.setTiledSheets(tileset.tilewidth(), tileset.tileheight(), columns, rows, tileset.spacing(),
+                          tileset.margin());
     sprite.setLeft(object.x());
     sprite.setTop(object.y() - sprite.getHeight());
-    sprite.setIndex(static_cast<int>(tileNumber(tileset, static_cast<std::uint32_t>(object.gid().value_or(0)))));
+    sprite.setIndex(
+        static_cast<int>(tileNumber(tileset, static_cast<std::uint32_t>(object.gid().value_or(0)))));
 }
 
 std::shared_ptr<SpriteSheet> TMXMapView::createDisplayObject(const std::shared_ptr<TMXObject>& object) {
@@ -201,18 +208,20 @@ std::shared_ptr<TMXDisplayLayer> TMXMapView::findLayerByName(std::string_view na
     return nullptr;
 }
 
-std::shared_ptr<MapSprite> TMXMapView::findLayerRendererByTileset(const TMXDisplayLayer& layer,
-                                                                  const std::shared_ptr<TMXTileset>& tileset) const {
+std::shared_ptr<MapSprite> TMXMapView::findLayerRendererByTileset(
+    const TMXDisplayLayer& layer, const std::shared_ptr<TMXTileset>& tileset) const {
     for (const auto& renderer : layer.tilesetRenderers)
         if (renderer->tileset == tileset) return renderer;
     return nullptr;
 }
 
-void TMXMapView::updateGid(const std::variant<std::shared_ptr<TMXDisplayLayer>, std::string>& which, int x, int y,
-                           std::uint32_t gid) {
+void TMXMapView::updateGid(const std::variant<std::shared_ptr<TMXDisplayLayer>, std::string>& which, int x,
+                           int y, std::uint32_t gid) {
     std::shared_ptr<TMXDisplayLayer> layer;
-    if (const auto* name = std::get_if<std::string>(&which)) layer = findLayerByName(*name);
-    else layer = std::get<std::shared_ptr<TMXDisplayLayer>>(which);
+    if (const auto* name = std::get_if<std::string>(&which))
+        layer = findLayerByName(*name);
+    else
+        layer = std::get<std::shared_ptr<TMXDisplayLayer>>(which);
     if (!layer || !layer->mapLayer) return;
     layer->mapLayer->setGid(x, y, gid);
     const auto owner = tmxMap->findTilesetByGid(gid);
@@ -244,7 +253,8 @@ class SheetAnimsReader {
 
   private:
     [[noreturn]] void fail(const std::string& what) {
-        raiseError("sheetAnims: " + what + " at character " + std::to_string(i_ + 1) + " of \"" + std::string(text_) + "\"");
+        raiseError("sheetAnims: " + what + " at character " + std::to_string(i_ + 1) + " of \"" +
+                   std::string(text_) + "\"");
     }
     void blanks() {
         while (i_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[i_]))) ++i_;
@@ -268,7 +278,8 @@ class SheetAnimsReader {
     std::string word() {
         blanks();
         const std::size_t start = i_;
-        while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) || text_[i_] == '_')) ++i_;
+        while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) || text_[i_] == '_'))
+            ++i_;
         if (i_ == start) fail("expected a field name");
         return std::string(text_.substr(start, i_ - start));
     }
@@ -284,8 +295,9 @@ class SheetAnimsReader {
     double number() {
         blanks();
         const std::size_t start = i_;
-        while (i_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[i_])) || text_[i_] == '.' ||
-                                     text_[i_] == '-' || text_[i_] == '+' || text_[i_] == 'e' || text_[i_] == 'E'))
+        while (i_ < text_.size() &&
+               (std::isdigit(static_cast<unsigned char>(text_[i_])) || text_[i_] == '.' || text_[i_] == '-' ||
+                text_[i_] == '+' || text_[i_] == 'e' || text_[i_] == 'E'))
             ++i_;
         const auto n = readTMXNumber(text_.substr(start, i_ - start));
         if (!n || !std::isfinite(*n)) fail("expected a number");
@@ -332,6 +344,8 @@ class SheetAnimsReader {
 
 }  // namespace
 
-std::vector<SpriteSheet::SheetAnim> parseSheetAnims(std::string_view text) { return SheetAnimsReader(text).read(); }
+std::vector<SpriteSheet::SheetAnim> parseSheetAnims(std::string_view text) {
+    return SheetAnimsReader(text).read();
+}
 
 }  // namespace sv

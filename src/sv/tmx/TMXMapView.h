@@ -46,7 +46,7 @@ class TMXMapView : public EventDispatcher {
     std::vector<std::shared_ptr<TMXDisplayLayer>> objectLayers;
     std::weak_ptr<Scene> scene;
 
-    void loadMap(const std::shared_ptr<TMXMap>& map);
+    virtual void loadMap(const std::shared_ptr<TMXMap>& map);
     void setScene(const std::shared_ptr<Scene>& scene);
     // The map in pixels; 0, 0 before a map is loaded.
     std::pair<double, double> getViewSize() const;
@@ -73,7 +73,8 @@ class TMXMapView : public EventDispatcher {
     virtual std::vector<std::shared_ptr<TMXTileset>> createDisplayTilesets(const TMXLayer& layer);
     virtual std::shared_ptr<MapSprite> createDisplayLayerRenderer(TMXDisplayLayer& displayLayer,
                                                                   const std::shared_ptr<TMXTileset>& tileset);
-    virtual std::shared_ptr<TMXDisplayLayer> createDisplayObjectLayer(const std::shared_ptr<TMXObjectGroup>& group);
+    virtual std::shared_ptr<TMXDisplayLayer> createDisplayObjectLayer(
+        const std::shared_ptr<TMXObjectGroup>& group);
     virtual std::shared_ptr<SpriteSheet> createDisplayObject(const std::shared_ptr<TMXObject>& object);
 
     // Columns and rows of tiles in a tileset's texture, as the view cuts it.

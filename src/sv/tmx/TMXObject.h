@@ -14,7 +14,7 @@ namespace sv {
 // bottom edge).
 class TMXObject : public TMXElement {
   public:
-    static constexpr std::array<std::string_view, 7> ATTRIBUTE_NAMES = {"name", "type", "x",     "y",
+    static constexpr std::array<std::string_view, 7> ATTRIBUTE_NAMES = {"name",  "type",   "x",  "y",
                                                                         "width", "height", "gid"};
     TMXObject();
 

@@ -15,8 +15,8 @@ class TMXTileset : public TMXElement {
   public:
     struct Image {
         std::string source;
-        std::string width;
-        std::string height;
+        std::string width{"0"};
+        std::string height{"0"};
         // Every attribute of the image element, as text.
         std::map<std::string, std::string, std::less<>> attributes;
     };

@@ -9,12 +9,30 @@ namespace sv::CompareUtil {
 
 inline constexpr std::string_view EQ = "EQ", NE = "NE", LT = "LT", LE = "LE", GT = "GT", GE = "GE";
 
-template <class A, class B> bool compareEQ(const A& a, const B& b) { return a == b; }
-template <class A, class B> bool compareNE(const A& a, const B& b) { return a != b; }
-template <class A, class B> bool compareLT(const A& a, const B& b) { return a < b; }
-template <class A, class B> bool compareLE(const A& a, const B& b) { return a <= b; }
-template <class A, class B> bool compareGT(const A& a, const B& b) { return b < a; }
-template <class A, class B> bool compareGE(const A& a, const B& b) { return b <= a; }
+template <class A, class B>
+bool compareEQ(const A& a, const B& b) {
+    return a == b;
+}
+template <class A, class B>
+bool compareNE(const A& a, const B& b) {
+    return a != b;
+}
+template <class A, class B>
+bool compareLT(const A& a, const B& b) {
+    return a < b;
+}
+template <class A, class B>
+bool compareLE(const A& a, const B& b) {
+    return a <= b;
+}
+template <class A, class B>
+bool compareGT(const A& a, const B& b) {
+    return b < a;
+}
+template <class A, class B>
+bool compareGE(const A& a, const B& b) {
+    return b <= a;
+}
 
 // comp names one of the six (EQ by default); an unknown name holds for nothing.
 template <class T>

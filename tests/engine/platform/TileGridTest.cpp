@@ -35,7 +35,7 @@ std::shared_ptr<TileGrid> grid(int columns, int rows, float cell) {
 }
 
 class TileGridTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto w = Window::open({"tiles", kW, kH, false});
@@ -76,7 +76,8 @@ TEST_F(TileGridTest, CellsShowTheirTilesAndEmptyOrForeignNumbersNothing) {
     window->render();
     const std::vector<std::pair<Color, const char*>> row1 = {
         {kRed, "tile 1"}, {kGreen, "tile 2"}, {kBlue, "tile 3"}, {kWhite, "tile 4"}};
-    for (int x = 0; x < 4; ++x) expectPixel(10 + 20 * x, 10, row1[static_cast<std::size_t>(x)].first, row1[x].second);
+    for (int x = 0; x < 4; ++x)
+        expectPixel(10 + 20 * x, 10, row1[static_cast<std::size_t>(x)].first, row1[x].second);
     expectPixel(10, 30, kBlack, "an empty cell");
     expectPixel(30, 30, kBlack, "a number past the last tile");
     expectPixel(50, 30, kBlack, "a flipped gid");

@@ -28,12 +28,8 @@ TEST(Array, ListOperations) {
 
 TEST(String, SplitKeepsEmptyPiecesAndMatchesPlainText) {
     const std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> cases = {
-        {"a,b,,c", ",", {"a", "b", "", "c"}},
-        {"a,b,", ",", {"a", "b", ""}},
-        {"", ",", {""}},
-        {"1.5.x", ".", {"1", "5", "x"}},
-        {"a.b", "%.", {"a.b"}},
-        {"x--y--", "--", {"x", "y", ""}},
+        {"a,b,,c", ",", {"a", "b", "", "c"}}, {"a,b,", ",", {"a", "b", ""}}, {"", ",", {""}},
+        {"1.5.x", ".", {"1", "5", "x"}},      {"a.b", "%.", {"a.b"}},        {"x--y--", "--", {"x", "y", ""}},
     };
     for (const auto& [s, delim, want] : cases) EXPECT_EQ(str::split(s, delim), want) << s;
     const auto numbers = str::splitToNumbers("1.5|x", "|");
@@ -87,7 +83,9 @@ TEST(CompareUtil, ByName) {
     EXPECT_FALSE(compare(2, 3, GE));
     EXPECT_TRUE(compare(2, 3, NE));
     EXPECT_FALSE(compare(2, 3, "XX"));
-    EXPECT_TRUE(compare<int>(4, 5, std::function<bool(const int&, const int&)>([](const int& a, const int& b) { return a + 1 == b; })));
+    EXPECT_TRUE(compare<int>(
+        4, 5,
+        std::function<bool(const int&, const int&)>([](const int& a, const int& b) { return a + 1 == b; })));
 }
 
 TEST(FpsMonitor, LogsTheFigureEachSpanWhilePlaying) {
@@ -130,9 +128,9 @@ TEST(FrameworkClasses, EveryOneConstructs) {
         EXPECT_TRUE(object) << c.name;
         names.emplace_back(c.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"TMXMap", "TMXTileset", "TMXLayer", "TMXObjectGroup", "TMXObject",
-                                               "TMXMapLoader", "MapSprite", "BackgroundSprite", "TMXMapView",
-                                               "SpriteSheet", "FpsMonitor"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TMXMap", "TMXTileset", "TMXLayer", "TMXObjectGroup",
+                                               "TMXObject", "TMXMapLoader", "MapSprite", "BackgroundSprite",
+                                               "TMXMapView", "SpriteSheet", "FpsMonitor"}));
 }
 
 }  // namespace

@@ -22,31 +22,35 @@ using View = InMemoryTextures<sv::RPGMapView>;
 // frames from gid 17, the hidden layers "Collision" (walls on the border and at `walls`) and
 // "Event" (gid 21 at (6, 4)), and the characters given.
 std::string field(int w, int h, const std::vector<std::pair<int, int>>& walls, const std::string& objects) {
-    std::vector<std::uint32_t> ground, collision(static_cast<std::size_t>(w * h), 0), events(static_cast<std::size_t>(w * h), 0);
+    std::vector<std::uint32_t> ground, collision(static_cast<std::size_t>(w * h), 0),
+        events(static_cast<std::size_t>(w * h), 0);
     for (int y = 1; y <= h; ++y)
         for (int x = 1; x <= w; ++x) {
-            ground.push_back(static_cast<std::uint32_t>(((x / 3 + y / 3) % 2) + 1 + (x == 1 || y == 1 || x == w || y == h ? 2 : 0)));
-            if (x == 1 || y == 1 || x == w || y == h) collision[static_cast<std::size_t>((y - 1) * w + x - 1)] = 3;
+            ground.push_back(static_cast<std::uint32_t>(((x / 3 + y / 3) % 2) + 1 +
+                                                        (x == 1 || y == 1 || x == w || y == h ? 2 : 0)));
+            if (x == 1 || y == 1 || x == w || y == h)
+                collision[static_cast<std::size_t>((y - 1) * w + x - 1)] = 3;
         }
     for (auto [x, y] : walls) {
         collision[static_cast<std::size_t>((y - 1) * w + x - 1)] = 3;
         ground[static_cast<std::size_t>((y - 1) * w + x - 1)] = 4;
     }
     events[static_cast<std::size_t>(3 * w + 5)] = 21;
-    return tmxtext::map(w, h,
-                        tmxtext::tileset(1, "ground", "ground.png", 128, 128) +
-                            tmxtext::tileset(17, "hero", "hero.png", 96, 128, 32,
-                                             "<properties><property name=\"blue\" value=\"255\"/></properties>") +
-                            tmxtext::layer("Ground", w, h, tmxtext::csvData(ground, w)) +
-                            tmxtext::layer("Collision", w, h, tmxtext::csvData(collision, w), " visible=\"0\"") +
-                            tmxtext::layer("Event", w, h, tmxtext::csvData(events, w), " visible=\"0\"") +
-                            "<objectgroup name=\"Characters\">" + objects + "</objectgroup>\n");
+    return tmxtext::map(
+        w, h,
+        tmxtext::tileset(1, "ground", "ground.png", 128, 128) +
+            tmxtext::tileset(17, "hero", "hero.png", 96, 128, 32,
+                             "<properties><property name=\"blue\" value=\"255\"/></properties>") +
+            tmxtext::layer("Ground", w, h, tmxtext::csvData(ground, w)) +
+            tmxtext::layer("Collision", w, h, tmxtext::csvData(collision, w), " visible=\"0\"") +
+            tmxtext::layer("Event", w, h, tmxtext::csvData(events, w), " visible=\"0\"") +
+            "<objectgroup name=\"Characters\">" + objects + "</objectgroup>\n");
 }
 
 // A character whose top left is in cell (x, y): a tile object's y is its bottom edge.
 std::string character(const std::string& name, int x, int y, const std::string& extra = "") {
-    return "<object name=\"" + name + "\" x=\"" + std::to_string((x - 1) * 32) + "\" y=\"" + std::to_string(y * 32) +
-           "\" gid=\"18\">" + extra + "</object>";
+    return "<object name=\"" + name + "\" x=\"" + std::to_string((x - 1) * 32) + "\" y=\"" +
+           std::to_string(y * 32) + "\" gid=\"18\">" + extra + "</object>";
 }
 
 class RPGTest : public DisplayFixture {
@@ -154,8 +158,11 @@ TEST_F(RPGTest, StoppingOnAnEventTileReportsItsTileNumber) {
 }
 
 TEST_F(RPGTest, MoveLogicByName) {
-    auto v = view(field(12, 10, {}, character("Player", 5, 5, "<properties><property name=\"moveType\" value=\"randomMove\"/></properties>") +
-                                        character("Still", 8, 8)));
+    auto v =
+        view(field(12, 10, {},
+                   character("Player", 5, 5,
+                             "<properties><property name=\"moveType\" value=\"randomMove\"/></properties>") +
+                       character("Still", 8, 8)));
     auto player = v->focusObject;
     ASSERT_TRUE(std::dynamic_pointer_cast<sv::RPGRandomMove>(player->moveLogic));
     EXPECT_EQ(player->moveLogic->getTarget(), player);
@@ -197,7 +204,8 @@ TEST_F(RPGTest, WalkingWithAFollowingCamera) {
     for (int y = 2; y <= 12; ++y) walls.push_back({20, y});
     auto v = view(field(40, 25, walls, character("Player", 4, 5) + character("Guard", 12, 5)));
     auto list = std::make_shared<engine::RenderList>();
-    for (const auto& layer : v->mapLayers) list->add(std::static_pointer_cast<engine::Layer>(layer->platformObject()));
+    for (const auto& layer : v->mapLayers)
+        list->add(std::static_pointer_cast<engine::Layer>(layer->platformObject()));
     window->setRenderList(list);
 
     engine::testing::TemporaryFolder temporary;
@@ -207,7 +215,8 @@ TEST_F(RPGTest, WalkingWithAFollowingCamera) {
     int shots = 0;
     auto shoot = [&](const std::string& name) {
         window->render();
-        EXPECT_EQ(window->saveScreenshot((folder / (std::to_string(++shots) + "-" + name + ".png")).string()), "");
+        EXPECT_EQ(window->saveScreenshot((folder / (std::to_string(++shots) + "-" + name + ".png")).string()),
+                  "");
     };
     auto walk = [&](std::string_view direction, int cells) {
         int walked = 0;

@@ -5,9 +5,9 @@
 #include "support/TemporaryFolder.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/tmx/TMXMapLoader.h"
+#include "sv/tmx/TMXText.h"
 #include "sv/util/Failure.h"
 #include "sv/util/Logger.h"
-#include "sv/tmx/TMXText.h"
 
 namespace {
 
@@ -56,19 +56,24 @@ TEST(TMXMapLoader, EveryEncodingAndCompressionGivesTheSameGids) {
     const auto raw = tmxtext::gidBytes(gids);
     const std::vector<EncodedCase> cases = {
         {"base64", "<data encoding=\"base64\">\n   " + tmxtext::base64(raw) + "\n  </data>"},
-        {"zlib", "<data encoding=\"base64\" compression=\"zlib\">" + tmxtext::base64(tmxtext::deflate(raw, 15)) + "</data>"},
-        {"gzip", "<data encoding=\"base64\" compression=\"gzip\">" + tmxtext::base64(tmxtext::deflate(raw, 31)) + "</data>"},
+        {"zlib", "<data encoding=\"base64\" compression=\"zlib\">" +
+                     tmxtext::base64(tmxtext::deflate(raw, 15)) + "</data>"},
+        {"gzip", "<data encoding=\"base64\" compression=\"gzip\">" +
+                     tmxtext::base64(tmxtext::deflate(raw, 31)) + "</data>"},
         // Whatever the word, a compression attribute means a zlib or gzip stream.
-        {"other word", "<data encoding=\"base64\" compression=\"yes\">" + tmxtext::base64(tmxtext::deflate(raw, 31)) + "</data>"},
+        {"other word", "<data encoding=\"base64\" compression=\"yes\">" +
+                           tmxtext::base64(tmxtext::deflate(raw, 31)) + "</data>"},
         {"csv", tmxtext::csvData(gids, 3)},
         {"csv with trailing comma", "<data encoding=\"csv\">261,2,2147483651,\n4,5,6,</data>"},
         // A final group of fewer than four bytes is ignored.
-        {"base64 with a short tail", "<data encoding=\"base64\">" + [&] {
-             auto b = raw;
-             b.push_back(9);
-             b.push_back(9);
-             return tmxtext::base64(b);
-         }() + "</data>"},
+        {"base64 with a short tail", "<data encoding=\"base64\">" +
+                                         [&] {
+                                             auto b = raw;
+                                             b.push_back(9);
+                                             b.push_back(9);
+                                             return tmxtext::base64(b);
+                                         }() +
+                                         "</data>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +87,8 @@ TEST(TMXMapLoader, EveryEncodingAndCompressionGivesTheSameGids) {
 TEST(TMXMapLoader, CsvOfTwoLinesWithCommas) {
     for (const char* text : {"1,2,3,\n4,5,6", "1,2,3,\n4,5,6,", " 1 , 2,3,\r\n 4,5 ,6 "}) {
         SCOPED_TRACE(text);
-        auto map = load(tmxtext::map(3, 2, tmxtext::layer("L", 3, 2, std::string("<data encoding=\"csv\">") + text + "</data>")));
+        auto map = load(tmxtext::map(
+            3, 2, tmxtext::layer("L", 3, 2, std::string("<data encoding=\"csv\">") + text + "</data>")));
         ASSERT_TRUE(map);
         EXPECT_EQ(map->layers[0]->tiles, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
     }
@@ -165,7 +171,8 @@ TEST(TMXMapLoader, AttributesBecomeFieldsByTheCommonRule) {
         2, 2,
         tmxtext::layer("Hidden", 2, 2, "", " visible=\"0\" code=\"007\" word=\"x7\" hex=\" 0x1F \"") +
             tmxtext::layer("12", 2, 2, "") +
-            " <properties><property name=\"answer\" value=\"42\"/><property name=\"answer\" value=\"43\"/></properties>\n"));
+            " <properties><property name=\"answer\" value=\"42\"/><property name=\"answer\" "
+            "value=\"43\"/></properties>\n"));
     ASSERT_TRUE(map);
     const auto& hidden = *map->layers[0];
     EXPECT_EQ(hidden.visible(), 0);
@@ -183,9 +190,11 @@ TEST(TMXMapLoader, AttributesBecomeFieldsByTheCommonRule) {
 }
 
 TEST(TMXMapLoader, TilesetsOwnTheirGidsAndTileRecords) {
-    const std::string tiles = "  <tile id=\"0\"><properties><property name=\"kind\" value=\"grass\"/></properties></tile>\n";
-    auto map = load(tmxtext::map(2, 2, tmxtext::tileset(1, "first", "a.png", 512, 512, 32, tiles) +
-                                           tmxtext::tileset(257, "second", "b.png", 64, 64)));
+    const std::string tiles =
+        "  <tile id=\"0\"><properties><property name=\"kind\" value=\"grass\"/></properties></tile>\n";
+    auto map = load(tmxtext::map(2, 2,
+                                 tmxtext::tileset(1, "first", "a.png", 512, 512, 32, tiles) +
+                                     tmxtext::tileset(257, "second", "b.png", 64, 64)));
     ASSERT_TRUE(map);
     const auto& first = map->tilesets.at(0);
     const auto& second = map->tilesets.at(1);
@@ -204,7 +213,8 @@ TEST(TMXMapLoader, ObjectGroupsKeepTheirObjectsInOrder) {
     auto map = load(tmxtext::map(
         4, 4,
         " <objectgroup name=\"Things\">\n"
-        "  <object name=\"Player\" type=\"hero\" x=\"64\" y=\"96\" gid=\"5\"><properties><property name=\"playAnim\" value=\"walkDown\"/></properties></object>\n"
+        "  <object name=\"Player\" type=\"hero\" x=\"64\" y=\"96\" gid=\"5\"><properties><property "
+        "name=\"playAnim\" value=\"walkDown\"/></properties></object>\n"
         "  <object name=\"Wall\" x=\"0\" y=\"0\" width=\"32\" height=\"64\"/>\n"
         " </objectgroup>\n" +
             tmxtext::layer("After", 4, 4, "")));
@@ -267,15 +277,17 @@ TEST(TMXMap, PrintDebugListsTheAttributes) {
     sv::Logger::logTarget() = [&](const std::vector<std::string>& a) { lines.push_back(a.at(0)); };
     map->printDebug();
     sv::Logger::logTarget() = saved;
-    EXPECT_EQ(lines, (std::vector<std::string>{"<TMXMap>", "version = 1", "orientation = orthogonal", "width = 3",
-                                               "height = 2", "tilewidth = 32", "tileheight = 32", "</TMXMap>"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"<TMXMap>", "version = 1", "orientation = orthogonal", "width = 3",
+                                        "height = 2", "tilewidth = 32", "tileheight = 32", "</TMXMap>"}));
 }
 
 TEST(TMXMapLoader, LoadFileNamesTheFileInItsError) {
     engine::testing::TemporaryFolder folder;
     const auto oldRoot = sv::ResourceManager::getRoot();
     sv::ResourceManager::setRoot(folder.path());
-    std::ofstream(folder.file("bad.tmx")) << tmxtext::map(1, 1, tmxtext::layer("L", 1, 1, "<data encoding=\"hex\"/>"));
+    std::ofstream(folder.file("bad.tmx"))
+        << tmxtext::map(1, 1, tmxtext::layer("L", 1, 1, "<data encoding=\"hex\"/>"));
     std::ofstream(folder.file("good.tmx")) << tmxtext::map(1, 1, tmxtext::layer("L", 1, 1, plainData(1)));
     TMXMapLoader loader;
     auto good = loader.loadFile("good.tmx");
@@ -294,7 +306,8 @@ TEST(TMXMapLoader, ASubclassReplacesAReader) {
         void parseNodeObjectGroup(const engine::XmlElement&) override {}
     };
     NoObjects loader;
-    auto loaded = loader.loadString(tmxtext::map(1, 1, "<objectgroup/>" + tmxtext::layer("L", 1, 1, plainData(1))));
+    auto loaded =
+        loader.loadString(tmxtext::map(1, 1, "<objectgroup/>" + tmxtext::layer("L", 1, 1, plainData(1))));
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded.value->objectGroups.empty());
     EXPECT_EQ(loaded.value->layers.size(), 1u);

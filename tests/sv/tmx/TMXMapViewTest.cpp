@@ -2,10 +2,10 @@
 
 #include "sv/display/DisplayFixture.h"
 #include "sv/tmx/TMXMapLoader.h"
-#include "sv/util/Failure.h"
-#include "sv/util/Logger.h"
 #include "sv/tmx/TMXText.h"
 #include "sv/tmx/TestMapView.h"
+#include "sv/util/Failure.h"
+#include "sv/util/Logger.h"
 
 namespace {
 
@@ -19,7 +19,9 @@ class TMXMapViewTest : public DisplayFixture {
         EXPECT_TRUE(loaded) << loaded.error;
         return loaded.value;
     }
-    static std::vector<std::uint32_t> filled(int n, std::uint32_t gid) { return std::vector<std::uint32_t>(static_cast<std::size_t>(n), gid); }
+    static std::vector<std::uint32_t> filled(int n, std::uint32_t gid) {
+        return std::vector<std::uint32_t>(static_cast<std::size_t>(n), gid);
+    }
 };
 
 TEST_F(TMXMapViewTest, ScrollCameraKeepsTheViewInTheMap) {
@@ -29,20 +31,23 @@ TEST_F(TMXMapViewTest, ScrollCameraKeepsTheViewInTheMap) {
         double x, y, wantX, wantY;
     };
     const std::vector<Case> cases = {
-        {20, 15, false, -10, -10, 0, 0},     {20, 15, false, 500, 500, 160, 160},
-        {20, 15, true, 320, 240, 80, 80},    {20, 15, false, 50, 70, 50, 70},
+        {20, 15, false, -10, -10, 0, 0},      {20, 15, false, 500, 500, 160, 160},
+        {20, 15, true, 320, 240, 80, 80},     {20, 15, false, 50, 70, 50, 70},
         {10, 5, false, 100, 100, -160, -160},
     };
     for (const Case& c : cases) {
-        auto map = load(tmxtext::map(c.mapW, c.mapH,
-                                     tmxtext::tileset(1, "t", "t.png", 64, 64) +
-                                         tmxtext::layer("L", c.mapW, c.mapH, tmxtext::csvData(filled(c.mapW * c.mapH, 1), 0))));
+        auto map = load(tmxtext::map(
+            c.mapW, c.mapH,
+            tmxtext::tileset(1, "t", "t.png", 64, 64) +
+                tmxtext::layer("L", c.mapW, c.mapH, tmxtext::csvData(filled(c.mapW * c.mapH, 1), 0))));
         View view;
         view.loadMap(map);
         ASSERT_EQ(view.layers.size(), 1u);
         view.layers[0]->setViewSize(480, 320, true);
-        if (c.center) view.scrollCameraToCenter(c.x, c.y);
-        else view.scrollCamera(c.x, c.y);
+        if (c.center)
+            view.scrollCameraToCenter(c.x, c.y);
+        else
+            view.scrollCamera(c.x, c.y);
         EXPECT_FLOAT_EQ(view.camera->location.x, static_cast<float>(c.wantX)) << c.mapW << " " << c.x;
         EXPECT_FLOAT_EQ(view.camera->location.y, static_cast<float>(c.wantY)) << c.mapW << " " << c.y;
         // Every layer looks through the one camera.
@@ -52,10 +57,11 @@ TEST_F(TMXMapViewTest, ScrollCameraKeepsTheViewInTheMap) {
 
 TEST_F(TMXMapViewTest, EachTilesetOfALayerGetsARendererOfItsOwnTiles) {
     // The first image holds 64 tiles of 32 pixels, so the second set starts at gid 65.
-    auto map = load(tmxtext::map(3, 1, tmxtext::tileset(1, "a", "a.png", 256, 256) +
-                                           tmxtext::tileset(65, "b", "b.png", 128, 64) +
-                                           tmxtext::tileset(200, "unused", "c.png", 64, 64) +
-                                           tmxtext::layer("L", 3, 1, "<data encoding=\"csv\">70,5,0</data>")));
+    auto map = load(tmxtext::map(3, 1,
+                                 tmxtext::tileset(1, "a", "a.png", 256, 256) +
+                                     tmxtext::tileset(65, "b", "b.png", 128, 64) +
+                                     tmxtext::tileset(200, "unused", "c.png", 64, 64) +
+                                     tmxtext::layer("L", 3, 1, "<data encoding=\"csv\">70,5,0</data>")));
     View view("maps/");
     view.loadMap(map);
     ASSERT_EQ(view.layers.size(), 1u);
@@ -105,13 +111,19 @@ TEST_F(TMXMapViewTest, TilesetColumnsCountSpacingButNotTheMargin) {
 TEST_F(TMXMapViewTest, HiddenLayersAndShapesShowNothing) {
     auto map = load(tmxtext::map(
         2, 2,
-        tmxtext::tileset(1, "t", "t.png", 64, 64) + tmxtext::layer("Off", 2, 2, tmxtext::csvData(filled(4, 1), 0), " visible=\"0\"") +
-            " <layer name=\"Prop\" width=\"2\" height=\"2\"><properties><property name=\"visible\" value=\"false\"/></properties>" +
-            tmxtext::csvData(filled(4, 1), 0) + "</layer>\n" + tmxtext::layer("On", 2, 2, tmxtext::csvData(filled(4, 2), 0)) +
-            " <objectgroup name=\"Shapes\"><object x=\"0\" y=\"0\" width=\"10\" height=\"10\"/></objectgroup>\n" +
+        tmxtext::tileset(1, "t", "t.png", 64, 64) +
+            tmxtext::layer("Off", 2, 2, tmxtext::csvData(filled(4, 1), 0), " visible=\"0\"") +
+            " <layer name=\"Prop\" width=\"2\" height=\"2\"><properties><property name=\"visible\" "
+            "value=\"false\"/></properties>" +
+            tmxtext::csvData(filled(4, 1), 0) + "</layer>\n" +
+            tmxtext::layer("On", 2, 2, tmxtext::csvData(filled(4, 2), 0)) +
+            " <objectgroup name=\"Shapes\"><object x=\"0\" y=\"0\" width=\"10\" "
+            "height=\"10\"/></objectgroup>\n" +
             " <objectgroup name=\"Tiles\"><object name=\"Box\" x=\"64\" y=\"96\" gid=\"3\"/>"
-            "<object name=\"Box\" x=\"0\" y=\"32\" gid=\"4\"><properties><property name=\"visible\" value=\"false\"/>"
-            "<property name=\"sheetAnims\" value=\"{name='spin', indexes={1,2,3,}, sec=0.5}, {indexes={4}, sec=1},\"/>"
+            "<object name=\"Box\" x=\"0\" y=\"32\" gid=\"4\"><properties><property name=\"visible\" "
+            "value=\"false\"/>"
+            "<property name=\"sheetAnims\" value=\"{name='spin', indexes={1,2,3,}, sec=0.5}, {indexes={4}, "
+            "sec=1},\"/>"
             "<property name=\"playAnim\" value=\"spin\"/></properties></object></objectgroup>\n"));
     View view;
     view.loadMap(map);
@@ -139,12 +151,14 @@ TEST_F(TMXMapViewTest, HiddenLayersAndShapesShowNothing) {
 TEST(SheetAnims, BadTextRaises) {
     sv::Logger::Target saved = sv::Logger::logTarget();
     sv::Logger::logTarget() = [](const std::vector<std::string>&) {};
-    for (const char* text : {"{name='a', sec=1}", "{indexes={1}}", "{indexes={1,x}, sec=1}", "name='a'",
-                             "{indexes={1}, sec=1} junk", "{indexes={1}, sec=1, speed=2}", "{name='a, indexes={1}, sec=1}"}) {
+    for (const char* text :
+         {"{name='a', sec=1}", "{indexes={1}}", "{indexes={1,x}, sec=1}", "name='a'",
+          "{indexes={1}, sec=1} junk", "{indexes={1}, sec=1, speed=2}", "{name='a, indexes={1}, sec=1}"}) {
         EXPECT_THROW(sv::parseSheetAnims(text), sv::RaisedError) << text;
     }
     sv::Logger::logTarget() = saved;
-    const auto anims = sv::parseSheetAnims(" {name=\"a\", indexes={2, 1}, sec=0.25},\n{ sec = 1, indexes = { 3 } } ");
+    const auto anims =
+        sv::parseSheetAnims(" {name=\"a\", indexes={2, 1}, sec=0.25},\n{ sec = 1, indexes = { 3 } } ");
     ASSERT_EQ(anims.size(), 2u);
     EXPECT_EQ(anims[0].name, "a");
     EXPECT_EQ(anims[0].indexes, (std::vector<int>{2, 1}));

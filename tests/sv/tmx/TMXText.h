@@ -56,9 +56,9 @@ inline std::vector<std::uint8_t> deflate(const std::vector<std::uint8_t>& bytes,
 }
 
 inline std::string map(int width, int height, const std::string& inside, int tile = 32) {
-    return "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"" + std::to_string(width) +
-           "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" + std::to_string(tile) + "\" tileheight=\"" +
-           std::to_string(tile) + "\">\n" + inside + "</map>\n";
+    return "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" +
+           std::to_string(tile) + "\" tileheight=\"" + std::to_string(tile) + "\">\n" + inside + "</map>\n";
 }
 
 inline std::string layer(const std::string& name, int width, int height, const std::string& data,
@@ -70,9 +70,9 @@ inline std::string layer(const std::string& name, int width, int height, const s
 inline std::string tileset(int firstgid, const std::string& name, const std::string& image, int imageWidth,
                            int imageHeight, int tile = 32, const std::string& inside = "") {
     return " <tileset firstgid=\"" + std::to_string(firstgid) + "\" name=\"" + name + "\" tilewidth=\"" +
-           std::to_string(tile) + "\" tileheight=\"" + std::to_string(tile) + "\">\n  <image source=\"" + image +
-           "\" width=\"" + std::to_string(imageWidth) + "\" height=\"" + std::to_string(imageHeight) + "\"/>\n" +
-           inside + " </tileset>\n";
+           std::to_string(tile) + "\" tileheight=\"" + std::to_string(tile) + "\">\n  <image source=\"" +
+           image + "\" width=\"" + std::to_string(imageWidth) + "\" height=\"" + std::to_string(imageHeight) +
+           "\"/>\n" + inside + " </tileset>\n";
 }
 
 inline std::string csvData(const std::vector<std::uint32_t>& gids, int width) {

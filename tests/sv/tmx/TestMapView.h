@@ -22,7 +22,7 @@ inline std::shared_ptr<engine::Texture> tilesetTexture(const sv::TMXTileset& til
             std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
             p[0] = static_cast<std::uint8_t>(n * 16);
             p[1] = static_cast<std::uint8_t>(255 - n * 16);
-            p[2] = static_cast<std::uint8_t>(std::stoi("0" + tileset.getProperty("blue").value_or("0")));
+            p[2] = static_cast<std::uint8_t>(std::stoi(tileset.getProperty("blue").value_or(std::string("0"))));
             p[3] = 255;
         }
     auto t = engine::Texture::fromStraightPixels(w, h, std::move(px));

@@ -20,15 +20,17 @@ void RPGRandomMove::onStep() {
     const auto target = getTarget();
     if (!target) return;
     const int draw = std::uniform_int_distribution<int>(1, 200)(random());
-    static constexpr std::string_view kDirections[] = {RPGSprite::DIR_LEFT, RPGSprite::DIR_UP, RPGSprite::DIR_RIGHT,
-                                                       RPGSprite::DIR_DOWN};
+    static constexpr std::string_view kDirections[] = {RPGSprite::DIR_LEFT, RPGSprite::DIR_UP,
+                                                       RPGSprite::DIR_RIGHT, RPGSprite::DIR_DOWN};
     if (draw <= 4) target->moveMap(std::string(kDirections[draw - 1]));
 }
 
 const std::map<std::string, RPGMoveFactory::Maker, std::less<>>& RPGMoveFactory::MOVE_CLASSES() {
     static const std::map<std::string, Maker, std::less<>> classes = {
         {std::string(RPGSprite::MOVE_RANDOM),
-         [](const RPGMove::Params& p) -> std::shared_ptr<RPGMove> { return std::make_shared<RPGRandomMove>(p); }},
+         [](const RPGMove::Params& p) -> std::shared_ptr<RPGMove> {
+             return std::make_shared<RPGRandomMove>(p);
+         }},
     };
     return classes;
 }

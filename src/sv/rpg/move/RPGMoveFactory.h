@@ -18,7 +18,8 @@ class RPGMoveFactory : public Object {
     static const std::map<std::string, Maker, std::less<>>& MOVE_CLASSES();
 
     // Nothing for a missing name or one the table does not hold.
-    static std::shared_ptr<RPGMove> createMove(const std::optional<std::string>& name, const RPGMove::Params& params);
+    static std::shared_ptr<RPGMove> createMove(const std::optional<std::string>& name,
+                                               const RPGMove::Params& params);
 };
 
 }  // namespace sv
