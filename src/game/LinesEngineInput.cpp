@@ -7,54 +7,6 @@ namespace {
 
 constexpr double kGhostReturnSpeed = 0.2;
 
-enum class Side { Left, Right, Above, Below };
-
-Side sideOf(PieceIndex from, PieceIndex to) {
-  if (to.row == from.row) return to.col < from.col ? Side::Left : Side::Right;
-  return to.row < from.row ? Side::Above : Side::Below;
-}
-
-struct ArrowLook {
-  const char* frame;
-  double rotation;
-  bool flipX;
-  bool flipY;
-};
-
-// Node i of a path (the target first) points from where the piece arrives to where it
-// leaves; straight nodes turn with the direction of travel, corners also flip.
-ArrowLook arrowFor(PieceIndex node, PieceIndex towardsTarget, PieceIndex towardsStart) {
-  const Side leaves = sideOf(node, towardsTarget);
-  const Side arrives = sideOf(node, towardsStart);
-  const bool straight = towardsTarget.row == towardsStart.row || towardsTarget.col == towardsStart.col;
-  if (straight) {
-    switch (leaves) {
-      case Side::Above: return {"arrow-1.png", 0, false, false};
-      case Side::Below: return {"arrow-1.png", 180, false, false};
-      case Side::Left: return {"arrow-1.png", -90, false, false};
-      case Side::Right: return {"arrow-1.png", 90, false, false};
-    }
-  }
-  struct Corner {
-    Side arrives;
-    Side leaves;
-    ArrowLook look;
-  };
-  static constexpr Corner corners[] = {
-      {Side::Left, Side::Above, {"arrow-2.png", 0, true, false}},
-      {Side::Right, Side::Above, {"arrow-2.png", 0, false, false}},
-      {Side::Left, Side::Below, {"arrow-2.png", 180, false, false}},
-      {Side::Right, Side::Below, {"arrow-2.png", 180, true, false}},
-      {Side::Above, Side::Left, {"arrow-2.png", -90, false, false}},
-      {Side::Below, Side::Left, {"arrow-2.png", 90, false, true}},
-      {Side::Above, Side::Right, {"arrow-2.png", 90, true, false}},
-      {Side::Below, Side::Right, {"arrow-2.png", 90, false, false}},
-  };
-  for (const Corner& corner : corners)
-    if (corner.arrives == arrives && corner.leaves == leaves) return corner.look;
-  return {"arrow-1.png", 0, false, false};
-}
-
 }  // namespace
 
 PiecePos LE::convertTouch(const TouchEvent& event) const {
@@ -81,10 +33,6 @@ void LE::processTouchesMove(const TouchEvent& event) {
   }
   if (!isDragging_ || !selectedCell_) return;
   const PiecePos at = convertTouch(event);
-  if (draggingReturn_) {
-    idleTimers_.cancel(*draggingReturn_);
-    draggingReturn_.reset();
-  }
   if (!draggingPiece_) {
     const int value = selectedCell_->value;
     const int colorValue = selectedCell_->piece ? selectedCell_->piece->colorValue : 0;
@@ -111,19 +59,15 @@ void LE::processTouchesUp(const TouchEvent& event) {
   const PiecePos at = convertTouch(event);
   const bool onBoard = isInBoardTouchArea(options_.geometry, at.x, at.y);
   if (draggingPiece_) {
-    if (onBoard && selectedCell_ && movePieceWithPath(*selectedCell_, shortestPath_)) {
+    // The path and the ghost belong to this drag alone: neither outlives its release.
+    std::optional<PathRecord> path = std::move(shortestPath_);
+    shortestPath_.reset();
+    if (onBoard && selectedCell_ && movePieceWithPath(*selectedCell_, path)) {
       deselectPiece();
       removeDraggingPiece();
     } else {
       gameAudio().playWrongMovingSound();
-      const PiecePos home = selectedCell_ ? boardPosition_[selectedCell_->row][selectedCell_->col] : draggingPos_;
-      const double seconds = moveDuration(options_.geometry, draggingPos_, home, kGhostReturnSpeed);
-      spriteOf(*draggingPiece_).moveTo(home.x, home.y, seconds);
-      draggingPos_ = home;
-      draggingReturn_ = idleTimers_.start(seconds, [this] {
-        draggingReturn_.reset();
-        removeDraggingPiece();
-      });
+      sendGhostHome();
     }
   } else if (onBoard && getPieceIndex(options_.geometry, at.x, at.y) == touchIndex_) {
     if (isSelecting_ && selectedCell_) {
@@ -143,6 +87,7 @@ void LE::processTouchesUp(const TouchEvent& event) {
     }
   }
   clearShortestPath();
+  shortestPath_.reset();
   draggedIndex_ = {-1, -1};
 }
 
@@ -153,7 +98,7 @@ void LE::drawShortestPath() {
   const PieceIndex start{shortestPath_->row1, shortestPath_->col1};
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     ArrowLook look{"arrow-3.png", 0, false, false};
-    if (i > 0) look = arrowFor(nodes[i], nodes[i - 1], i + 1 < nodes.size() ? nodes[i + 1] : start);
+    if (i > 0) look = pathArrowFor(nodes[i], nodes[i - 1], i + 1 < nodes.size() ? nodes[i + 1] : start);
     std::unique_ptr<PieceSprite> arrow = ports_.pieceSprites->createArrow(look.frame);
     const PiecePos& pos = boardPosition_[nodes[i].row][nodes[i].col];
     arrow->setLocation(pos.x, pos.y);
@@ -169,13 +114,42 @@ void LE::clearShortestPath() {
 }
 
 void LE::removeDraggingPiece() {
-  if (draggingReturn_) {
-    idleTimers_.cancel(*draggingReturn_);
-    draggingReturn_.reset();
-  }
   if (!draggingPiece_) return;
   destroyPieceSprite(*draggingPiece_);
   draggingPiece_.reset();
+}
+
+// The ghost slides back to the selected piece on its own and goes when it gets there; the
+// next drag makes a ghost of its own.
+void LE::sendGhostHome() {
+  PieceRef ghost = std::move(draggingPiece_);
+  draggingPiece_.reset();
+  const PiecePos home = selectedCell_ ? boardPosition_[selectedCell_->row][selectedCell_->col] : draggingPos_;
+  const double seconds = moveDuration(options_.geometry, draggingPos_, home, kGhostReturnSpeed);
+  spriteOf(*ghost).moveTo(home.x, home.y, seconds);
+  const LinesTimers::Id id = idleTimers_.start(seconds, [this, ghost] {
+    destroyPieceSprite(*ghost);
+    std::erase_if(returningGhosts_, [&](const ReturningGhost& g) { return g.piece == ghost; });
+  });
+  returningGhosts_.push_back({std::move(ghost), id});
+}
+
+void LE::removeReturningGhosts() {
+  std::vector<ReturningGhost> ghosts;
+  ghosts.swap(returningGhosts_);
+  for (ReturningGhost& ghost : ghosts) {
+    idleTimers_.cancel(ghost.timer);
+    destroyPieceSprite(*ghost.piece);
+  }
+}
+
+void LE::releaseTouch() {
+  touchFingerId_ = -1;
+  isDragging_ = false;
+  clearShortestPath();
+  shortestPath_.reset();
+  draggedIndex_ = {-1, -1};
+  removeDraggingPiece();
 }
 
 }  // namespace game

@@ -2,9 +2,82 @@
 
 #include <cmath>
 
+#include "kit/KVN.h"
+#include "kit/Utils.h"
+#include "sv/display/Layer.h"
+
 namespace game {
+namespace {
+
+enum class Side { Left, Right, Above, Below };
+
+Side sideOf(PieceIndex from, PieceIndex to) {
+  if (to.row == from.row) return to.col < from.col ? Side::Left : Side::Right;
+  return to.row < from.row ? Side::Above : Side::Below;
+}
+
+}  // namespace
+
+ArrowLook pathArrowFor(PieceIndex node, PieceIndex towardsTarget, PieceIndex towardsStart) {
+  const Side leaves = sideOf(node, towardsTarget);
+  const Side arrives = sideOf(node, towardsStart);
+  const bool straight = towardsTarget.row == towardsStart.row || towardsTarget.col == towardsStart.col;
+  if (straight) {
+    switch (leaves) {
+      case Side::Above: return {"arrow-1.png", 0, false, false};
+      case Side::Below: return {"arrow-1.png", 180, false, false};
+      case Side::Left: return {"arrow-1.png", -90, false, false};
+      case Side::Right: return {"arrow-1.png", 90, false, false};
+    }
+  }
+  struct Corner {
+    Side arrives;
+    Side leaves;
+    ArrowLook look;
+  };
+  static constexpr Corner corners[] = {
+      {Side::Left, Side::Above, {"arrow-2.png", 0, true, false}},
+      {Side::Right, Side::Above, {"arrow-2.png", 0, false, false}},
+      {Side::Left, Side::Below, {"arrow-2.png", 180, false, false}},
+      {Side::Right, Side::Below, {"arrow-2.png", 180, true, false}},
+      {Side::Above, Side::Left, {"arrow-2.png", -90, false, false}},
+      {Side::Below, Side::Left, {"arrow-2.png", 90, false, true}},
+      {Side::Above, Side::Right, {"arrow-2.png", 90, true, false}},
+      {Side::Below, Side::Right, {"arrow-2.png", 90, false, false}},
+  };
+  for (const Corner& corner : corners)
+    if (corner.arrives == arrives && corner.leaves == leaves) return corner.look;
+  return {"arrow-1.png", 0, false, false};
+}
 
 BoardGeometry defaultBoardGeometry() { return BoardGeometry{}; }
+
+BoardGeometry boardGeometryForProfile() {
+  BoardGeometry geometry = defaultBoardGeometry();
+  if (kit::isGfx_16_9_640()) {
+    geometry.cellWidth = geometry.cellHeight = 33.4;
+    geometry.leftMargin = -68;
+    geometry.topMargin = -131;
+  } else if (kit::isGfx_3_2_320() || kit::isGfxiPhoneRetina()) {
+    geometry.cellWidth = geometry.cellHeight = 31.5;
+    geometry.leftMargin = -61;
+    geometry.topMargin = -124;
+  } else if (kit::isGfx_16_10_800() || kit::isGfx_16_10_1600() || kit::isGfx_16_9_1440() || kit::isGfx_16_9_720()) {
+    geometry.leftMargin = -134;
+    geometry.topMargin = -267;
+  }
+  geometry.moveUnits = kit::iPhoneAdjust(400);
+  geometry.globalScaleX = kit::GLOBAL_SCALE_X;
+  geometry.globalScaleY = kit::GLOBAL_SCALE_Y;
+  return geometry;
+}
+
+std::function<PiecePos(double x, double y)> boardTouchConversion(std::weak_ptr<sv::Layer> boardLayer) {
+  return [boardLayer = std::move(boardLayer)](double x, double y) {
+    const std::shared_ptr<sv::Layer> layer = boardLayer.lock();
+    return PiecePos{kit::convertTouchPosX(x, layer.get()), kit::convertTouchPosY(y, layer.get())};
+  };
+}
 
 BoardPosition setupBoardPosition(const BoardGeometry& geometry) {
   BoardPosition position{};

@@ -2,6 +2,8 @@
 
 #include "app/demo/DemoScene.h"
 #include "kit/KVN.h"
+#include "screens/dialog/DialogConstants.h"
+#include "screens/dialog/DialogScene.h"
 #include "sv/core/Application.h"
 #include "sv/manager/SceneManager.h"
 
@@ -15,6 +17,8 @@ std::string startProgram(const StartupOptions& options) {
         engine::setHostWindowSize(screen.width, screen.height);
     }
     kit::KVN::init();
+    // Every dialog size passes through the profile, which is known from here on.
+    screens::loadDialogConstants();
 
     sv::ApplicationConfig config;
     config.title = "Amberleaf : <Lines>";
@@ -28,6 +32,7 @@ std::string startProgram(const StartupOptions& options) {
 
     sv::SceneManager::instance();
     registerDemoScenes();
+    screens::registerDialogScene();
     sv::SceneManager::instance()->openScene(DEMO_SCENE);
     return {};
 }

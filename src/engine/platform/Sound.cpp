@@ -96,7 +96,9 @@ void Sound::seekVolume(float target, double seconds) {
 
 void Sound::step(double dt) {
     if (rampLeft_ <= 0) return;
-    rampLeft_ = std::max(0.0, rampLeft_ - dt);
+    rampLeft_ = rampLeft_ - dt;
+    // Frame steps of 1/60 s leave a rounding residue; the ramp ends in the frame that reaches its time.
+    if (rampLeft_ < 1e-9) rampLeft_ = 0;
     const double t = 1.0 - rampLeft_ / rampTotal_;
     volume_ = static_cast<float>(rampFrom_ + (rampTo_ - rampFrom_) * t);
     applyVolume();

@@ -59,6 +59,7 @@ std::string Application::start(const ApplicationConfig& config, const std::share
     engine::setHostWindowSize(window_->width(), window_->height());
     input_ = std::make_unique<engine::Input>(window_->width(), window_->height());
     loop_ = std::make_unique<engine::RunLoop>(*window_, *input_, *clock_);
+    loop_->setAudio(audio_);
     inputManager->initialize(*input_);
 
     engine::platformLog("screenSize:\t" + std::to_string(screenWidth) + "\t" + std::to_string(screenHeight));
@@ -79,6 +80,11 @@ bool Application::isLandscape() const {
 void Application::setClearColor(float r, float g, float b, float a) {
     clearColor_ = {r, g, b, a};
     if (window_) window_->setClearColor(clearColor_);
+}
+
+void Application::setAudio(engine::Audio* audio) {
+    audio_ = audio;
+    if (loop_) loop_->setAudio(audio);
 }
 
 void Application::setRenderList(std::shared_ptr<const engine::RenderList> list) {

@@ -8,6 +8,7 @@
 #include "sv/event/EventDispatcher.h"
 
 namespace engine {
+class Audio;
 class FrameClock;
 class Input;
 class RunLoop;
@@ -68,6 +69,8 @@ public:
     engine::FrameClock& frameClock() { return *clock_; }
     // Null before start().
     engine::Window* window() const { return window_.get(); }
+    // The sound system whose volume ramps the frame loop steps; borrowed, null for none.
+    void setAudio(engine::Audio* audio);
 
     // The frame loop, until the window closes or quit(); a frame limit runs exactly that many
     // frames of one step each. Returns the frames drawn.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<engine::FrameClock> clock_;
     std::unique_ptr<engine::RunLoop> loop_;
+    engine::Audio* audio_ = nullptr;
     engine::Color clearColor_{0, 0, 0, 1};
 };
 
