@@ -1,6 +1,7 @@
 #include "services/ServiceSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/data/AtomicFile.h"
@@ -47,6 +48,13 @@ ServiceSettings::Environment ServiceSettings::processEnvironment() {
         if (value == nullptr) return std::nullopt;
         return std::string(value);
     };
+}
+
+std::string ServiceSettings::settingsFile(const std::string& documentsFolder, const Environment& environment) {
+    if (environment)
+        if (auto named = environment("BRAMSEL_SETTINGS_FILE"); named && !named->empty()) return *named;
+    if (documentsFolder.empty()) return {};
+    return (std::filesystem::path(documentsFolder) / SETTINGS_FILE).string();
 }
 
 namespace {

@@ -30,6 +30,12 @@ class ServiceSettings {
     // The process's own environment.
     static Environment processEnvironment();
 
+    // The settings file of a run: the one that BRAMSEL_SETTINGS_FILE names, else SETTINGS_FILE in
+    // the documents folder (empty when there is none).
+    static constexpr const char* SETTINGS_FILE = "service-settings.lua";
+    static std::string settingsFile(const std::string& documentsFolder,
+                                    const Environment& environment = processEnvironment());
+
     // The file (when `path` is not empty and the file is there), then the environment over it.
     // A file that does not read, an unknown name or a value that is not text is logged by name
     // and skipped.

@@ -69,6 +69,22 @@ bool Services::comeToForeground() {
     return false;
 }
 
+std::vector<std::string> Services::takeCalls() {
+    std::vector<std::string> lines;
+    const auto take = [&](const char* layer, CallLog* log) {
+        if (!log) return;
+        for (const std::string& call : log->calls()) lines.push_back(std::string(layer) + ": " + call);
+        log->clearCalls();
+    };
+    take("KVNEXTAppIOS", appIOS_.get());
+    take("android", android_.get());
+    take("gameCenter", gameCenterBinding_.get());
+    take("KVNEXTAmazonGameCircle", amazonGameCircle_.get());
+    take("KVNEXTFacebookIOS", facebookIOS_.get());
+    take(platform_ == Platform::IOS ? "KVNEXTChartBoostIOS" : "KVNEXTChartboostAndroid", chartboostExtension_.get());
+    return lines;
+}
+
 namespace {
 
 std::unique_ptr<Services>& installed() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/Platform.h"
 #include "services/ServiceSettings.h"
@@ -59,6 +60,10 @@ class Services {
     std::optional<bool> pressBackKey();
     bool goToBackground();
     bool comeToForeground();
+
+    // What the simulated layers were asked since the last time, each line led by the layer's
+    // name; then forgotten. Secrets are never in it.
+    std::vector<std::string> takeCalls();
 
     AppDelegate& appDelegate() { return *appDelegate_; }
     SocialGamingService& sgs() { return *sgs_; }

@@ -55,3 +55,17 @@ TEST_F(ServicesTest, AMissingSettingsFileIsNoFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServiceSettingsFile, TheEnvironmentNamesTheFileElseTheDocumentsFolderHoldsIt) {
+    const auto none = [](const std::string&) { return std::optional<std::string>(); };
+    const auto named = [](const std::string& v) {
+        return v == "BRAMSEL_SETTINGS_FILE" ? std::optional<std::string>("/elsewhere/s.lua") : std::nullopt;
+    };
+    EXPECT_EQ(services::ServiceSettings::settingsFile("/docs", none), "/docs/service-settings.lua");
+    EXPECT_EQ(services::ServiceSettings::settingsFile("/docs", named), "/elsewhere/s.lua");
+    EXPECT_EQ(services::ServiceSettings::settingsFile("", none), "");
+}
+
+}  // namespace
