@@ -121,7 +121,9 @@ bool requireSettings(const ServiceSettings& settings, std::string_view service, 
     for (std::string_view name : names)
         if (!settings.has(name)) missing += (missing.empty() ? "" : ", ") + std::string(name);
     if (missing.empty()) return true;
-    engine::platformLog("[warn]\t" + std::string(service) + ": " + std::string(consequence) + ": missing setting " + missing);
+    const bool several = missing.find(',') != std::string::npos;
+    engine::platformLog("[warn]\t" + std::string(service) + ": missing setting" + (several ? "s " : " ") + missing + "; " +
+                        std::string(consequence));
     return false;
 }
 
