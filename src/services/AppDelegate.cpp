@@ -39,9 +39,9 @@ AppDelegate::AppDelegate(Platform platform, const ServiceSettings& settings, boo
       amazonUrl_(setting(settings, "amazonUrl")) {
     if (const auto id = settings.get("iosStoreId")) rateAppUrl_ = "itms-apps://itunes.apple.com/app/id" + *id;
     if (const auto prefix = settings.get("makerPackagePrefix")) {
-        const std::string package = *prefix + "." + APP_NAMESPACE;
-        rateAppUrlAndroid_ = "market://details?id=" + package;
-        rateAppUrlAmazon_ = "amzn://apps/android?p=" + package;
+        androidPackage_ = *prefix + "." + APP_NAMESPACE;
+        rateAppUrlAndroid_ = "market://details?id=" + androidPackage_;
+        rateAppUrlAmazon_ = "amzn://apps/android?p=" + androidPackage_;
     }
     std::vector<std::string_view> needed = {"amberleafUrl", "fbUrl", "twitterUrl"};
     if (platform_ == Platform::IOS) needed.insert(needed.end(), {"iosStoreId", "appStoreUrl"});

@@ -54,6 +54,9 @@ class AppDelegate final : public game::AppDelegatePort {
     // No device counts as slow: every texture is filtered linearly.
     bool isAndroidSlowDevice() const { return false; }
 
+    // The maker's prefix, a dot and APP_NAMESPACE; empty without the prefix. The Android music
+    // path is made from it.
+    const std::string& androidPackage() const { return androidPackage_; }
     // The store pages opened by `openRateAppPage`; empty when a setting they need is missing.
     std::string rateAppUrl() const { return rateAppUrl_; }
     std::string rateAppUrlAndroid() const { return rateAppUrlAndroid_; }
@@ -71,6 +74,7 @@ class AppDelegate final : public game::AppDelegatePort {
     AndroidApplication* android_;
     std::optional<std::weak_ptr<sv::SceneManager>> scenes_;
     std::string amberleafUrl_, fbUrl_, twitterUrl_, fanPageUrl_;
+    std::string androidPackage_;
     std::string rateAppUrl_, rateAppUrlAndroid_, rateAppUrlAmazon_;
     std::string appStoreUrl_, googlePlayUrl_, amazonUrl_;
 };

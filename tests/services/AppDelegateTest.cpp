@@ -75,6 +75,7 @@ TEST_F(ServicesTest, StorePagesAndLinksByPlatform) {
         EXPECT_EQ(delegate.getFBUrl(), "http://social.example/lines");
         EXPECT_EQ(delegate.getFBUrlText(), "http://social.example/lines");
         EXPECT_EQ(delegate.name, "Bramsel Lines");
+        EXPECT_EQ(s.appDelegate().androidPackage(), "com.example.maker.bramsellinesdeluxe");
     }
 }
 
