@@ -43,7 +43,8 @@ AppDelegate::AppDelegate(Platform platform, const ServiceSettings& settings, boo
         rateAppUrlAndroid_ = "market://details?id=" + androidPackage_;
         rateAppUrlAmazon_ = "amzn://apps/android?p=" + androidPackage_;
     }
-    std::vector<std::string_view> needed = {"amberleafUrl", "fbUrl", "twitterUrl"};
+    // The credits show these on every platform.
+    std::vector<std::string_view> needed = {"amberleafUrl", "fbUrl", "twitterUrl", "facebookFanPageUrl"};
     if (platform_ == Platform::IOS) needed.insert(needed.end(), {"iosStoreId", "appStoreUrl"});
     if (platform_ == Platform::Android)
         needed.insert(needed.end(), {"makerPackagePrefix", amazonTarget_ ? "amazonUrl" : "googlePlayUrl"});

@@ -40,8 +40,10 @@ Facebook::Facebook(Platform platform, const ServiceSettings& settings, game::App
       extension_(platform == Platform::IOS ? extension : nullptr),
       appId_(setting(settings, "facebookAppId")),
       appSecret_(setting(settings, "facebookAppSecret")) {
-    requireSettings(settings, "facebook", {"facebookFanPageId", "facebookFanPageUrl", "amberleafFanPageId", "amberleafFanPageUrl"},
-                    "its pages open on the web or not at all");
+    // No address opens on the desktop; the game's fan page is the delegate's to name.
+    if (isMobile(platform))
+        requireSettings(settings, "facebook", {"facebookFanPageId", "amberleafFanPageId", "amberleafFanPageUrl"},
+                        "its pages open on the web or not at all");
     if (extension_ && !requireSettings(settings, "facebook", {"facebookAppId", "facebookAppSecret", "facebookImageUrl"},
                                        "sign-in and posts stay off"))
         extension_ = nullptr;
