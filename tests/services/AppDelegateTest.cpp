@@ -28,6 +28,8 @@ TEST_F(ServicesTest, TheDelegateRegistersItsListenersAndTheLoopSwitchesOnPhonesO
     EXPECT_EQ(ios.appIOS()->calls(), (Strings{"setListener(0)", "setListener(1)", "setListener(2)", "setListener(3)",
                                                "setListener(4)", "setListener(5)", "setHonourLoopFlags(true)",
                                                "setAutoRender(false)"}));
+    // iOS has no back key.
+    EXPECT_EQ(ios.pressBackKey(), std::nullopt);
     auto& android = install("Android");
     EXPECT_EQ(android.androidApplication()->calls(),
               (Strings{"setForegroundListener", "setBackgroundListener", "setBackButtonListener", "setHonourLoopFlags(true)",
@@ -37,7 +39,6 @@ TEST_F(ServicesTest, TheDelegateRegistersItsListenersAndTheLoopSwitchesOnPhonesO
     EXPECT_FALSE(desktop.goToBackground());
     EXPECT_FALSE(desktop.comeToForeground());
     EXPECT_EQ(desktop.pressBackKey(), std::nullopt);
-    EXPECT_EQ(ios.pressBackKey(), std::nullopt);
 }
 
 TEST_F(ServicesTest, StorePagesAndLinksByPlatform) {
