@@ -1,9 +1,9 @@
-// The desktop program. Until the screens exist it opens the demo scenes.
+// The desktop program.
 // --screenshot FILE --frames N saves frame N as a PNG and quits.
 #include <cstdlib>
 #include <string>
 
-#include "app/demo/Startup.h"
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "sv/core/Application.h"
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     });
+    app::shutDownProgram();
     application.close();
     return status;
 }

@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/demo/Startup.h"
+#include "app/Startup.h"
 #include "app/harness/HarnessDump.h"
 #include "app/harness/HarnessScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "game/GameGlobals.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
 #include "sv/core/Application.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
 
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
@@ -220,7 +222,7 @@ int main(int argc, char** argv) {
             case Kind::Quit: stop = true; break;
             case Kind::Dump: std::cout << app::dumpScreen(); break;
             case Kind::Board:
-                if (game::linesEngine().state() == game::LINES_STATE_INIT) {
+                if (game::globals().gameScenes.game.expired()) {
                     std::cout << "board: no game is running\n";
                 } else {
                     std::cout << game::linesEngine().dumpState();
@@ -245,6 +247,7 @@ int main(int argc, char** argv) {
         if (stop) break;
     }
     std::cout.flush();
+    app::shutDownProgram();
     sv::Application::instance()->close();
     engine::setLogSink({});
     if (ownDocs) {
