@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace sv {
+class Animation;
 class Layer;
 class Sprite;
 }  // namespace sv
@@ -23,6 +25,10 @@ class BackgroundManager {
   int bgNum() const { return bgNum_; }
   // The sprite shown now, or null.
   std::shared_ptr<sv::Sprite> current() const;
+  // "images/game/bg/bg-<n><ASSET_SUFFIX>.jpg".
+  static std::string imagePath(int bgNum);
+  // 1.11, 1.25 or 1 by profile.
+  static double backgroundScale();
 
  private:
   int bgNum_ = 0;
@@ -30,6 +36,7 @@ class BackgroundManager {
   std::shared_ptr<sv::Sprite> bg_;
   std::shared_ptr<sv::Sprite> bgOther_;
   bool other_ = false;
+  std::shared_ptr<sv::Animation> dimAnim_;
 };
 
 BackgroundManager& backgroundManager();

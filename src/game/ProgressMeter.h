@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "engine/platform/Geometry.h"
 
 #include "kit/KVNTimer.h"
 
@@ -11,12 +14,23 @@ class Sprite;
 
 namespace game {
 
+// Where the HUD places the meter on the board layer, in the layer's units.
+struct MeterLayout {
+  double barX = 0, barY = 0;      // the frame
+  double meterX = 0, meterY = 0;  // the fill
+};
+
 // The HUD's level-progress meter: a frame and a fill clipped to the shown width, which moves
 // one step a frame toward its target.
 class ProgressMeter {
  public:
-  // Keeps the layer and forgets any meter built on an earlier game screen.
-  void init(const std::shared_ptr<sv::Layer>& layer);
+  ProgressMeter() = default;
+  ~ProgressMeter();
+  ProgressMeter(const ProgressMeter&) = delete;
+  ProgressMeter& operator=(const ProgressMeter&) = delete;
+
+  // Keeps the layer and the layout, and forgets any meter built on an earlier game screen.
+  void init(const std::shared_ptr<sv::Layer>& layer, const MeterLayout& layout = {});
   // Builds the frame and the fill, shown full, when the kept layer has none.
   void showMeter();
   // Moves the shown width to `progress` per cent (capped at 100) of the full width.
@@ -26,6 +40,10 @@ class ProgressMeter {
   double currentSize() const { return currentSize_; }
   double targetSize() const { return targetSize_; }
   bool isMoving() const;
+  // Units a step (one a frame): 2, 4 on the "@2x" profiles, 8 on the "@4x" ones.
+  static double stepLength();
+  // The clip of the fill, in the layer's units; none before showMeter.
+  std::optional<engine::Rect> clipRect() const;
   const std::shared_ptr<sv::Sprite>& bar() const { return bar_; }
   const std::shared_ptr<sv::Sprite>& meter() const { return meter_; }
 
@@ -34,6 +52,7 @@ class ProgressMeter {
   void redraw();
 
   std::weak_ptr<sv::Layer> layer_;
+  MeterLayout layout_;
   std::shared_ptr<sv::Sprite> bar_;
   std::shared_ptr<sv::Sprite> meter_;
   double maxSize_ = 0;
