@@ -12,6 +12,7 @@ void destroyPieceSprite(Piece& piece) {
 
 void Cell::reset() {
   value = 0;
+  cascadePending = false;
   if (piece) destroyPieceSprite(*piece);
   piece.reset();
 }

@@ -46,6 +46,8 @@ class Cell {
   int moveCol = 0;
   int idleAnimFrame = 0;
   std::uint64_t idleAnimTimer = 0;
+  // A bomb here is due to go off in a cascade.
+  bool cascadePending = false;
 
   bool holdsPiece() const { return value > 0; }
   bool isFreeForPath() const { return value <= 0; }

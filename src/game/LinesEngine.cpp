@@ -74,6 +74,23 @@ LE::~LE() {
   idleTimers_.cancelAll();
 }
 
+void LE::detach() {
+  idleTimers_.cancelAll();
+  loopTimer_.reset();
+  dropWork();
+  // The sprites hold the screen's layer and call the effects; they go while the ports still live.
+  for (auto& row : board_)
+    for (Cell& cell : row) {
+      cell.idleAnimTimer = 0;
+      cell.cascadePending = false;
+      cell.nodes.clear();
+      if (cell.piece) destroyPieceSprite(*cell.piece);
+    }
+  for (auto* list : {&nextPiecesList_, &spawningPiecesList_, &timedPiecesList_})
+    for (const PieceRef& piece : *list) destroyPieceSprite(*piece);
+  ports_ = {};
+}
+
 LE& linesEngine() {
   static LE engine;
   return engine;
@@ -92,8 +109,7 @@ void LE::logAnalytics(const std::string& name, int count, const std::map<std::st
 }
 
 void LE::init(int gameMode, LinesEnginePorts ports, LinesEngineOptions options) {
-  timers_.cancelAll();
-  idleTimers_.cancelAll();
+  detach();
   ports_ = ports;
   options_ = std::move(options);
   if (!options_.rulesRandom) options_.rulesRandom = std::make_shared<RulesRandom>(1u);
@@ -129,22 +145,24 @@ void LE::workEnded() {
 
 void LE::settle() { timers_.runInstant(); }
 
+// Forgets every timed step of the game, and any drag with its ghosts.
+void LE::dropWork() {
+  timers_.cancelAll();
+  ++workGeneration_;
+  pendingWork_ = 0;
+  pendingCascades_ = 0;
+  releaseTouch();
+  removeReturningGhosts();
+}
+
 // ---- a game -----------------------------------------------------------------------
 
 void LE::setState(int state) { state_ = state; }
 
 void LE::resetBoard(bool create) {
   setState(LINES_STATE_INIT);
-  timers_.cancelAll();
-  ++workGeneration_;
-  pendingWork_ = 0;
-  pendingCascades_ = 0;
-  clearShortestPath();
-  removeDraggingPiece();
-  isDragging_ = false;
-  touchFingerId_ = -1;
+  dropWork();
   touchIndex_ = {-1, -1};
-  draggedIndex_ = {-1, -1};
   selectedCell_ = nullptr;
   isSelecting_ = false;
   for (auto& row : board_)
@@ -598,9 +616,14 @@ bool LE::explodeBomb(int row, int col, bool cascade) {
     if (!isOnBoard(r, c) || board_[r][c].value <= 0) return;
     Cell& target = board_[r][c];
     if (target.isBomb()) {
+      // A bomb that two exploding neighbours reach goes off once: a second timer would find
+      // its square empty and end the action late.
+      if (target.cascadePending) return;
+      target.cascadePending = true;
       ++pendingCascades_;
       startWork(kCascadeDelay, [this, r, c] {
         --pendingCascades_;
+        board_[r][c].cascadePending = false;
         if (!explodeBomb(r, c, true) && pendingCascades_ == 0) finishExplosions();
       });
       return;
@@ -632,7 +655,7 @@ void LE::scoreSpecialPieces(RemovedPiecesEvent& event, int points) {
   logHistoryEvent(event);
 }
 
-// The last explosion of an action, counting the cascade timers that found no bomb.
+// The last explosion of an action.
 void LE::finishExplosions() {
   saveHistory();
   startWork(kExplosionEnd, [] {});
@@ -693,13 +716,10 @@ Cell* LE::selectPiece() {
 }
 
 void LE::deselectPiece() {
-  clearShortestPath();
   selectedCell_ = nullptr;
   isSelecting_ = false;
-  removeDraggingPiece();
-  isDragging_ = false;
+  releaseTouch();
   touchIndex_ = {-1, -1};
-  touchFingerId_ = -1;
   gameBoard().hideSelectPiece();
 }
 

@@ -51,6 +51,11 @@ class LE {
   LE& operator=(const LE&) = delete;
 
   void init(int gameMode, LinesEnginePorts ports = {}, LinesEngineOptions options = defaultLinesEngineOptions());
+  // The engine outlives every game screen. Called when the screen goes: cancels every timer and
+  // the idle loop, ends any drag, destroys every piece sprite (while the ports still live) and
+  // forgets the ports, so nothing calls into the screen's HUD, sprites or effects afterwards.
+  // The rules' state stays as it is, to be saved; the next `init` starts afresh.
+  void detach();
 
   // A game.
   void resetBoard(bool create);
@@ -112,6 +117,12 @@ class LE {
   void drawShortestPath();
   void clearShortestPath();
   void removeDraggingPiece();
+  // Forgets the tracked finger and ends any drag (ghost, arrows, path) but keeps the selection,
+  // as if the finger had been lifted off the board where nothing happens. The game scene calls
+  // it when another scene covers it (its onPause), since the touch-up of a finger held while a
+  // dialog or the help screen opens never reaches the game scene, and a finger still tracked
+  // would make the board ignore every later touch.
+  void releaseTouch();
 
   // What board input calls.
   bool canSelectPiece(PieceIndex index) const;
@@ -147,6 +158,7 @@ class LE {
   int touchFingerId() const { return touchFingerId_; }
   bool isDragging() const { return isDragging_; }
   const PieceRef& draggingPiece() const { return draggingPiece_; }
+  int returningGhosts() const { return static_cast<int>(returningGhosts_.size()); }
   const std::optional<PathRecord>& shortestPath() const { return shortestPath_; }
   PieceIndex draggedIndex() const { return draggedIndex_; }
   void setTouchIndex(PieceIndex index) { touchIndex_ = index; }
@@ -170,6 +182,7 @@ class LE {
   void startWork(double seconds, std::function<void()> step);
   void workEnded();
   void settle();
+  void dropWork();
   void startGame(bool isNew);
   std::string firstGameFlag() const;
   void moveRun(Cell& cell);
@@ -223,7 +236,14 @@ class LE {
   bool isDragging_ = false;
   PieceRef draggingPiece_;
   PiecePos draggingPos_{};
-  std::optional<LinesTimers::Id> draggingReturn_;
+  struct ReturningGhost {
+    PieceRef piece;
+    LinesTimers::Id timer = 0;
+  };
+  void sendGhostHome();
+  void removeReturningGhosts();
+  // Ghosts of failed drags still sliding back to their pieces.
+  std::vector<ReturningGhost> returningGhosts_;
   std::optional<PathRecord> shortestPath_;
   std::vector<std::unique_ptr<PieceSprite>> pathDots_;
   Cell* selectedCell_ = nullptr;

@@ -81,10 +81,6 @@ void LE::processTouchesMove(const TouchEvent& event) {
   }
   if (!isDragging_ || !selectedCell_) return;
   const PiecePos at = convertTouch(event);
-  if (draggingReturn_) {
-    idleTimers_.cancel(*draggingReturn_);
-    draggingReturn_.reset();
-  }
   if (!draggingPiece_) {
     const int value = selectedCell_->value;
     const int colorValue = selectedCell_->piece ? selectedCell_->piece->colorValue : 0;
@@ -111,19 +107,15 @@ void LE::processTouchesUp(const TouchEvent& event) {
   const PiecePos at = convertTouch(event);
   const bool onBoard = isInBoardTouchArea(options_.geometry, at.x, at.y);
   if (draggingPiece_) {
-    if (onBoard && selectedCell_ && movePieceWithPath(*selectedCell_, shortestPath_)) {
+    // The path and the ghost belong to this drag alone: neither outlives its release.
+    std::optional<PathRecord> path = std::move(shortestPath_);
+    shortestPath_.reset();
+    if (onBoard && selectedCell_ && movePieceWithPath(*selectedCell_, path)) {
       deselectPiece();
       removeDraggingPiece();
     } else {
       gameAudio().playWrongMovingSound();
-      const PiecePos home = selectedCell_ ? boardPosition_[selectedCell_->row][selectedCell_->col] : draggingPos_;
-      const double seconds = moveDuration(options_.geometry, draggingPos_, home, kGhostReturnSpeed);
-      spriteOf(*draggingPiece_).moveTo(home.x, home.y, seconds);
-      draggingPos_ = home;
-      draggingReturn_ = idleTimers_.start(seconds, [this] {
-        draggingReturn_.reset();
-        removeDraggingPiece();
-      });
+      sendGhostHome();
     }
   } else if (onBoard && getPieceIndex(options_.geometry, at.x, at.y) == touchIndex_) {
     if (isSelecting_ && selectedCell_) {
@@ -143,6 +135,7 @@ void LE::processTouchesUp(const TouchEvent& event) {
     }
   }
   clearShortestPath();
+  shortestPath_.reset();
   draggedIndex_ = {-1, -1};
 }
 
@@ -169,13 +162,42 @@ void LE::clearShortestPath() {
 }
 
 void LE::removeDraggingPiece() {
-  if (draggingReturn_) {
-    idleTimers_.cancel(*draggingReturn_);
-    draggingReturn_.reset();
-  }
   if (!draggingPiece_) return;
   destroyPieceSprite(*draggingPiece_);
   draggingPiece_.reset();
+}
+
+// The ghost slides back to the selected piece on its own and goes when it gets there; the
+// next drag makes a ghost of its own.
+void LE::sendGhostHome() {
+  PieceRef ghost = std::move(draggingPiece_);
+  draggingPiece_.reset();
+  const PiecePos home = selectedCell_ ? boardPosition_[selectedCell_->row][selectedCell_->col] : draggingPos_;
+  const double seconds = moveDuration(options_.geometry, draggingPos_, home, kGhostReturnSpeed);
+  spriteOf(*ghost).moveTo(home.x, home.y, seconds);
+  const LinesTimers::Id id = idleTimers_.start(seconds, [this, ghost] {
+    destroyPieceSprite(*ghost);
+    std::erase_if(returningGhosts_, [&](const ReturningGhost& g) { return g.piece == ghost; });
+  });
+  returningGhosts_.push_back({std::move(ghost), id});
+}
+
+void LE::removeReturningGhosts() {
+  std::vector<ReturningGhost> ghosts;
+  ghosts.swap(returningGhosts_);
+  for (ReturningGhost& ghost : ghosts) {
+    idleTimers_.cancel(ghost.timer);
+    destroyPieceSprite(*ghost.piece);
+  }
+}
+
+void LE::releaseTouch() {
+  touchFingerId_ = -1;
+  isDragging_ = false;
+  clearShortestPath();
+  shortestPath_.reset();
+  draggedIndex_ = {-1, -1};
+  removeDraggingPiece();
 }
 
 }  // namespace game

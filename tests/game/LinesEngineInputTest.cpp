@@ -15,6 +15,9 @@ TouchEvent at(int row, int col, int idx = 1, int tapCount = 1) {
 const test::Picture kBoard = {"1.......a", ".4.......", "..c......", "...B.....", "......e..",
                               ".........", ".........", "1111.....", "..2.5...."};
 
+// The sprite a "createPiece ..." call made.
+std::string madeSprite(const std::string& call) { return call.substr(call.rfind(' ') + 1); }
+
 class BoardInput : public testing::Test {
  protected:
   void SetUp() override {
@@ -148,13 +151,77 @@ TEST_F(BoardInput, ADragReleasedOffTheBoardSlidesTheGhostBack) {
   EXPECT_EQ(f.ports.log.count("gameAudio.playWrongMovingSound"), 1);
   EXPECT_TRUE(f.engine.isSelecting());
   EXPECT_EQ(f.engine.state(), LINES_STATE_NORMAL);
-  ASSERT_TRUE(f.engine.draggingPiece());
+  // The ghost is no longer the drag's: it slides home on its own.
+  EXPECT_FALSE(f.engine.draggingPiece());
+  EXPECT_FALSE(f.engine.shortestPath().has_value());
+  ASSERT_EQ(f.engine.returningGhosts(), 1);
+  const std::string ghost = madeSprite(f.ports.log.last("createPiece 1 0"));
   // From 199.5 units below, at speed 0.2: 0.1 s.
   EngineFixture::stepFrames(5);
-  EXPECT_TRUE(f.engine.draggingPiece());
+  EXPECT_EQ(f.engine.returningGhosts(), 1);
+  EXPECT_EQ(f.ports.log.count(ghost + " destroy"), 0);
   EngineFixture::stepFrames(1);
-  EXPECT_FALSE(f.engine.draggingPiece());
+  EXPECT_EQ(f.engine.returningGhosts(), 0);
+  EXPECT_EQ(f.ports.log.count(ghost + " destroy"), 1);
   EXPECT_EQ(f.engine.board()[0][0].value, 1);
+}
+
+TEST_F(BoardInput, ATapWhileTheGhostSlidesBackIsATap) {
+  // Towards (0,3), let go just above the board: the drag fails and the ghost slides home.
+  drag({at(0, 0), at(0, 3)}, TouchEvent{1, -145 + 66.5 * 3, -310, 1});
+  ASSERT_TRUE(f.engine.isSelecting());
+  ASSERT_EQ(f.engine.returningGhosts(), 1);
+  // The tap moves the selected piece where it was tapped, not along the old drag's path.
+  tap(6, 6);
+  EXPECT_EQ(f.engine.state(), LINES_STATE_MOVING);
+  ASSERT_GT(f.stepUntilReady(), 0);
+  EXPECT_EQ(f.engine.board()[6][6].value, 1);
+  EXPECT_EQ(f.engine.board()[0][3].value, 0);
+  EXPECT_EQ(f.engine.returningGhosts(), 0);
+}
+
+TEST_F(BoardInput, ADragWhileAGhostSlidesBackMakesItsOwnGhost) {
+  drag({at(0, 0), at(0, 3)}, TouchEvent{1, -145 + 66.5 * 3, -310, 1});
+  const std::string first = madeSprite(f.ports.log.last("createPiece 1 0"));
+  f.engine.processTouchesDown(at(1, 1));
+  f.engine.processTouchesMove(at(1, 2));
+  ASSERT_TRUE(f.engine.draggingPiece());
+  const std::string second = madeSprite(f.ports.log.last("createPiece 4 0"));
+  EXPECT_NE(second, first);
+  EXPECT_EQ(f.engine.selectedCell(), &f.engine.cellAt(1, 1));
+  // The first ghost still goes home and away on its own time; the new one follows the finger.
+  EngineFixture::stepFrames(12);
+  EXPECT_EQ(f.ports.log.count(first + " destroy"), 1);
+  EXPECT_EQ(f.ports.log.count(second + " destroy"), 0);
+  EXPECT_TRUE(f.engine.draggingPiece());
+  f.engine.processTouchesUp(at(1, 2));
+  ASSERT_GT(f.stepUntilReady(), 0);
+  EXPECT_EQ(f.engine.board()[1][2].value, 4);
+}
+
+TEST_F(BoardInput, ReleasingTheTouchEndsTheDragAndKeepsTheSelection) {
+  // The finger's touch-up never comes: a dialog opened over the board while it was held.
+  f.engine.processTouchesDown(at(0, 0));
+  f.engine.processTouchesMove(at(0, 0));
+  f.engine.processTouchesMove(at(0, 2));
+  ASSERT_TRUE(f.engine.draggingPiece());
+  ASSERT_EQ(f.ports.arrowsMade, 2);
+  const std::string ghost = madeSprite(f.ports.log.last("createPiece 1 0"));
+  f.engine.releaseTouch();
+  EXPECT_EQ(f.engine.touchFingerId(), -1);
+  EXPECT_FALSE(f.engine.isDragging());
+  EXPECT_FALSE(f.engine.draggingPiece());
+  EXPECT_FALSE(f.engine.shortestPath().has_value());
+  EXPECT_EQ(f.ports.log.count(ghost + " destroy"), 1);
+  for (int arrow = 1001; arrow <= 1002; ++arrow)
+    EXPECT_EQ(f.ports.log.count("sprite" + std::to_string(arrow) + " destroy"), 1) << arrow;
+  EXPECT_TRUE(f.engine.isSelecting());
+  EXPECT_EQ(f.ports.log.count("gameAudio.playWrongMovingSound"), 0);
+  // The board answers the next finger.
+  tap(1, 1);
+  EXPECT_EQ(f.engine.selectedCell(), &f.engine.cellAt(1, 1));
+  tap(5, 5);
+  EXPECT_EQ(f.engine.state(), LINES_STATE_MOVING);
 }
 
 TEST_F(BoardInput, ADragEndingWhereNoPathLeadsDoesNotMove) {
