@@ -8,15 +8,18 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Sound.h"
+#include "game/AdsManager.h"
 #include "game/GameAudio.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
 #include "game/LinesEngine.h"
+#include "game/MusicManager.h"
 #include "kit/KVN.h"
 #include "kit/KVNTimer.h"
 #include "kit/KvnAudio.h"
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"
+#include "screens/game/GameBoard.h"
 #include "screens/menu/MenuScene.h"
 #include "screens/splash/SplashScene.h"
 #include "services/android/KVNEXTAudioAndroid.h"
@@ -73,7 +76,9 @@ void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t
     p.gameData = std::make_unique<game::GameData>(makeFolder(documentsFolder), engine::deviceFacts().brand);
     g.gameData = p.gameData.get();
     g.linesEngine = &game::linesEngine();
+    g.gameBoard = &screens::gameBoard();
     game::installGameAudio();
+    g.musicManager = &game::musicManager();
     g.sgs = &p.sgs;
     g.analytics = &p.analytics;
     g.chartboost = &p.chartboost;
@@ -90,6 +95,7 @@ void initLibs() {
     game::portOr(g.chartboost).init();
     game::portOr(g.facebook).init();
     game::portOr(g.rewardHelper).init();
+    game::adsManager().init();
 }
 
 void applyGameConfig(const game::GameConfig& config) {

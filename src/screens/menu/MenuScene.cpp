@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/AdsManager.h"
 #include "game/DialogParams.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
@@ -198,7 +199,7 @@ void MenuScene::onCreditsClick() {
 }
 
 void MenuScene::onMoreGamesClick() {
-    game::portOr(game::globals().chartboost).showMoreApps();
+    game::adsManager().showMoreGamesAds();
     logEvent("CLICK_MORE_GAMES");
 }
 
