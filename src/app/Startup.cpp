@@ -19,6 +19,8 @@
 #include "kit/KvnAudio.h"
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"
+#include "screens/dialog/DialogConstants.h"
+#include "screens/dialog/DialogScene.h"
 #include "screens/game/GameBoard.h"
 #include "screens/menu/MenuScene.h"
 #include "screens/splash/SplashScene.h"
@@ -133,6 +135,8 @@ std::string startProgram(const StartupOptions& options) {
     }
     kit::KVN::init();
     kit::ANDROID_RESOURCES_PATH.clear();
+    // Every dialog size passes through the profile, which is known from here on.
+    screens::loadDialogConstants();
 
     sv::ApplicationConfig config;
     config.title = "Amberleaf : <Lines>";
@@ -148,6 +152,7 @@ std::string startProgram(const StartupOptions& options) {
     wireGlobals(documents, options.rulesSeed);
     screens::registerSplashScene();
     screens::registerMenuScene();
+    screens::registerDialogScene();
 
     if (std::string error = application->start(config); !error.empty()) return error;
     ProgramObjects& p = program();

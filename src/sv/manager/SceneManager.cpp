@@ -41,6 +41,22 @@ T at(const std::vector<T>& list, int i) {
     return list[static_cast<std::size_t>(i - 1)];
 }
 
+// A scene's entry without the layers that are front layers: a modal screen's layers belong to
+// its scene (they follow its transitions and get its touches) and are also front layers, and a
+// layer drawn twice would darken its dim twice.
+std::shared_ptr<const engine::RenderList> withoutLayers(const engine::RenderList& list,
+                                                        const std::vector<const engine::Layer*>& leaveOut) {
+    auto kept = std::make_shared<engine::RenderList>();
+    for (const auto& entry : list.entries) {
+        if (entry.layer) {
+            if (std::find(leaveOut.begin(), leaveOut.end(), entry.layer.get()) == leaveOut.end()) kept->add(entry.layer);
+        } else if (entry.list) {
+            kept->add(withoutLayers(*entry.list, leaveOut));
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 const std::shared_ptr<SceneManager>& SceneManager::instance() {
@@ -107,8 +123,12 @@ void SceneManager::forceUpdateRender() {
     auto list = std::make_shared<engine::RenderList>();
     for (const auto& layer : backgroundLayers_)
         list->add(std::static_pointer_cast<engine::Layer>(layer->platformObject()));
+    std::vector<const engine::Layer*> front;
+    for (const auto& layer : frontLayers_) front.push_back(&layer->platformLayer());
     for (const auto& scene : std::vector(scenes_)) {
-        if (scene->isVisible() && !scene->isHidden) list->add(std::shared_ptr<const engine::RenderList>(scene->getRenderTable()));
+        if (!scene->isVisible() || scene->isHidden) continue;
+        const auto table = scene->getRenderTable();
+        list->add(front.empty() ? std::shared_ptr<const engine::RenderList>(table) : withoutLayers(*table, front));
     }
     for (const auto& layer : frontLayers_)
         list->add(std::static_pointer_cast<engine::Layer>(layer->platformObject()));

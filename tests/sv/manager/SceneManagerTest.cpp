@@ -186,6 +186,11 @@ TEST_F(SceneManagerTest, RenderListDrawsBackgroundScenesAndFrontLayersAndHidesCo
     framesUntilIdle();
     EXPECT_TRUE(a->isHidden);
     EXPECT_EQ(drawn(), (std::vector<const engine::Layer*>{platform(back), platform(bLayer), platform(front)}));
+    // A layer of a scene that is a front layer as well (a modal screen's) is drawn once, above every scene.
+    EXPECT_TRUE(manager->addFrontLayer(bLayer));
+    stepFrames(1);
+    EXPECT_EQ(drawn(), (std::vector<const engine::Layer*>{platform(back), platform(front), platform(bLayer)}));
+    EXPECT_EQ(manager->removeFrontLayer(bLayer), 2);
 
     manager->closeScene();
     EXPECT_EQ(manager->removeFrontLayer(front), 1);
