@@ -13,6 +13,7 @@
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"
 #include "kit/Utils.h"
+#include "screens/ProfileLayout.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Scene.h"
 #include "sv/display/Sprite.h"
@@ -50,9 +51,8 @@ void logEvent(const std::string& name) { game::portOr(game::globals().analytics)
 }  // namespace
 
 MenuLayout menuLayout() {
-    if (kit::isGfx_4_3_768() || kit::isGfx_4_3_1536()) return kLayout4_3;
-    if (kit::isGfx_3_2_320() || kit::isGfx_3_2_640() || kit::isGfx_16_9_640()) return kLayoutIPhone;
-    return kLayout4_3;
+    static const auto table = ProfileLayout<MenuLayout>::sharingFourThree({kLayout4_3, {}}, {kLayoutIPhone, {}});
+    return table.pick().value_or(kLayout4_3);
 }
 
 game::RulesRandom& MenuScene::presentationRandom() { return *randomSlot(); }

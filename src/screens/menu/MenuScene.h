@@ -28,8 +28,8 @@ struct MenuPlace {
 struct MenuLayout {
     MenuPlace title, play1, play2, options, credits, moreGames, leaderboard, eye;
 };
-// The 4:3 places serve the wide profiles as well, and a view of no profile; the iPhone
-// profiles take about half of each.
+// The 4:3 places serve the wide profiles as well, and a view of no profile (which would otherwise
+// get no layout at all); the iPhone profiles take about half of each.
 MenuLayout menuLayout();
 
 // The main menu: background, the mascot with its blinking eye, the logo and six buttons (the two
