@@ -14,6 +14,9 @@ class GameHandlerPort {
   virtual void newGame() {}
   virtual void continueGame() {}
   virtual void retryGame() {}
+  // After `seconds`, `endGame(false)` then `retryGame()`; dropped when the game screen goes
+  // first, so the retry never reaches a screen that has closed.
+  virtual void retryGameAfter(double /*seconds*/) {}
   virtual void saveGame() {}
   virtual void endGame(bool /*save*/) {}
   virtual void pauseGame() {}
