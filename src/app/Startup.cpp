@@ -12,7 +12,9 @@
 #include "game/GameAudio.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
+#include "game/GameHandler.h"
 #include "game/LinesEngine.h"
+#include "game/LinesUtils.h"
 #include "game/MusicManager.h"
 #include "kit/KVN.h"
 #include "kit/KVNTimer.h"
@@ -22,6 +24,7 @@
 #include "screens/dialog/DialogConstants.h"
 #include "screens/dialog/DialogScene.h"
 #include "screens/game/GameBoard.h"
+#include "screens/game/GameScene.h"
 #include "screens/menu/MenuScene.h"
 #include "screens/splash/SplashScene.h"
 #include "services/android/KVNEXTAudioAndroid.h"
@@ -78,6 +81,7 @@ void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t
     p.gameData = std::make_unique<game::GameData>(makeFolder(documentsFolder), engine::deviceFacts().brand);
     g.gameData = p.gameData.get();
     g.linesEngine = &game::linesEngine();
+    g.gameHandler = &game::gameHandler();
     g.gameBoard = &screens::gameBoard();
     game::installGameAudio();
     g.musicManager = &game::musicManager();
@@ -153,6 +157,14 @@ std::string startProgram(const StartupOptions& options) {
     screens::registerSplashScene();
     screens::registerMenuScene();
     screens::registerDialogScene();
+    screens::registerGameScene([](int mode, const std::shared_ptr<sv::Layer>& bgLayer,
+                                  const std::shared_ptr<sv::Layer>& layer, const std::shared_ptr<sv::Layer>& controlLayer,
+                                  game::PieceSpriteFactory* pieceSprites) {
+        game::GameScreenSetup setup;
+        setup.pieceSprites = pieceSprites;
+        setup.engine.geometry = game::boardGeometryForProfile();
+        game::gameHandler().init(mode, bgLayer, layer, controlLayer, std::move(setup));
+    });
 
     if (std::string error = application->start(config); !error.empty()) return error;
     ProgramObjects& p = program();
