@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "engine/data/RecordText.h"
@@ -18,6 +20,19 @@ namespace {
     std::abort();
 }
 
+// Line L exists, and column C lies on it or just past its last byte (where the text ends).
+bool placeIsInside(std::string_view text, std::size_t line, std::size_t column) {
+    if (line == 0 || column == 0) return false;
+    std::size_t start = 0;
+    for (std::size_t l = 1; l < line; ++l) {
+        const std::size_t lineBreak = text.find('\n', start);
+        if (lineBreak == std::string_view::npos) return false;
+        start = lineBreak + 1;
+    }
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    return column - 1 <= end - start;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto parsed = engine::parseRecordText(text);
     if (!parsed) {
         const auto& error = parsed.error();
-        if (error.line == 0 || error.column == 0 || error.message.rfind("line ", 0) != 0) {
-            fault("parse error without a place", error.message);
-        }
+        const std::string place = "line " + std::to_string(error.line) + ", column " + std::to_string(error.column) + ": ";
+        if (error.message.rfind(place, 0) != 0) fault("parse error message does not begin with its place", error.message);
+        if (!placeIsInside(text, error.line, error.column)) fault("parse error placed outside the text", error.message);
         return 0;
     }
     auto written = engine::writeRecordText(parsed.value());

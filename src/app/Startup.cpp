@@ -1,8 +1,6 @@
 #include "app/Startup.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
@@ -54,14 +52,6 @@ ProgramObjects& program() {
     return objects;
 }
 
-std::string makeFolder(const std::string& folder) {
-    if (folder.empty()) return folder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) engine::platformLog("[warn]\tcannot make the documents folder " + folder + ": " + error.message());
-    return folder;
-}
-
 // The frame loop: one step of 1/60 s; late frames catch up in boosted steps, long stalls are forgiven.
 void applyLoopSettings(engine::FrameClock& clock) {
     engine::LoopSettings settings = engine::defaultLoopSettings();
@@ -78,7 +68,7 @@ void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t
     game::GameGlobals& g = game::globals();
     g.appDelegate = &p.appDelegate;
     g.gameScenes = {};
-    p.gameData = std::make_unique<game::GameData>(makeFolder(documentsFolder), engine::deviceFacts().brand);
+    p.gameData = std::make_unique<game::GameData>(documentsFolder, engine::deviceFacts().brand);
     g.gameData = p.gameData.get();
     g.linesEngine = &game::linesEngine();
     g.gameHandler = &game::gameHandler();

@@ -22,7 +22,7 @@ namespace app {
 struct StartupOptions {
     // Injected device facts (tests and the harness); the desktop's own otherwise.
     std::optional<engine::DeviceFacts> device;
-    // Where the saved files go, made when missing; the platform's documents folder when empty.
+    // Where the saved files go (claimed by the caller); the platform's documents folder when empty.
     std::string documentsFolder;
     // The seed of the rules' generator of every game screen; the program's own when absent.
     std::optional<std::uint32_t> rulesSeed;
@@ -32,8 +32,8 @@ struct StartupOptions {
 // error text (the window could not open), empty on success.
 std::string startProgram(const StartupOptions& options);
 
-// Wires the program's singletons into game::globals(): the saved data over `documentsFolder`
-// (made when missing), the rules engine, the game control, the HUD, the sound catalogue, the
+// Wires the program's singletons into game::globals(): the saved data over `documentsFolder`,
+// the rules engine, the game control, the HUD, the sound catalogue, the
 // playlist and the services. Needs the profile (KVN::init).
 void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t> rulesSeed);
 

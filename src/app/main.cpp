@@ -1,12 +1,16 @@
 // The desktop program.
 // --screenshot FILE --frames N saves frame N as a PNG and quits.
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "app/Startup.h"
 #include "engine/core/Log.h"
+#include "engine/data/DocumentsFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
 #include "sv/core/Application.h"
+#include "sv/util/Failure.h"
 
 namespace {
 
@@ -33,13 +37,16 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     if (!options.ok) {
         engine::platformLog("usage: bramsel-lines [--screenshot FILE] [--frames N]");
         return 2;
+    }
+    const engine::DocumentsFolder documents = engine::claimDocumentsFolder(engine::documentsFolder());
+    if (!documents.ok()) {
+        engine::platformLog("bramsel-lines: " + documents.error);
+        return 1;
     }
     if (const std::string error = app::startProgram({}); !error.empty()) return 1;
     auto& application = *sv::Application::instance();
@@ -55,4 +62,18 @@ int main(int argc, char** argv) {
     app::shutDownProgram();
     application.close();
     return status;
+}
+
+}  // namespace
+
+// What nothing on the way caught (a resource that is not there) ends the program with its reason.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const sv::RaisedError& e) {
+        engine::platformLog("bramsel-lines: stopped: " + e.describe());
+    } catch (const std::exception& e) {
+        engine::platformLog(std::string("bramsel-lines: stopped: ") + e.what());
+    }
+    return 1;
 }

@@ -35,9 +35,11 @@ void BackgroundManager::init(const std::shared_ptr<sv::Layer>& layer) {
   dimAnim_ = nullptr;
   bgNum_ = 0;
   layer_ = layer;
-  // Whatever an earlier game screen left belongs to its layer, which has gone with it.
-  bg_ = nullptr;
-  bgOther_ = nullptr;
+  // Off whatever layer still shows them, so a layer never holds two backgrounds.
+  for (auto* slot : {&bg_, &bgOther_}) {
+    if (*slot) (*slot)->dispose();
+    *slot = nullptr;
+  }
   other_ = false;
 }
 

@@ -96,12 +96,7 @@ void GameHandler::init(int mode, const std::shared_ptr<sv::Layer>& bgLayer, cons
   ports.pieceSprites = setup.pieceSprites;
 
   LinesEngineOptions& options = setup.engine;
-  if (!options.convertTouchPos) {
-    options.convertTouchPos = [board = std::weak_ptr<sv::Layer>(layer)](double x, double y) {
-      const auto l = board.lock();
-      return PiecePos{kit::convertTouchPosX(x, l.get()), kit::convertTouchPosY(y, l.get())};
-    };
-  }
+  if (!options.convertTouchPos) options.convertTouchPos = boardTouchConversion(layer);
   if (!options.rulesRandom)
     options.rulesRandom = std::make_shared<RulesRandom>(g.rulesSeed ? *g.rulesSeed : std::random_device{}());
   rules().init(mode, ports, std::move(options));

@@ -18,7 +18,7 @@ namespace game {
 
 // What the game screen hands to the rules engine beside its layers: the piece sprites of its
 // board layer (borrowed; they live with the screen) and the board's geometry. Without a touch
-// conversion the board layer's own (`convertTouchPosX`, `convertTouchPosY`) is used.
+// conversion the board layer's own (`boardTouchConversion`) is used.
 struct GameScreenSetup {
   PieceSpriteFactory* pieceSprites = nullptr;
   LinesEngineOptions engine = defaultLinesEngineOptions();

@@ -31,6 +31,8 @@ struct LinesEngineOptions {
   // Instant: every timed step runs at once, each public action returning with the
   // engine idle (or the game over). On the clock, steps advance with the frames.
   bool instant = false;
+  // A game screen gives boardGeometryForProfile(), boardTouchConversion(its board layer) and,
+  // as the ports' pieceSprites, a BoardPieceSpriteFactory on that layer.
   BoardGeometry geometry = defaultBoardGeometry();
   std::shared_ptr<RulesRandom> rulesRandom;         // the rules' draws; seeded 1 when absent
   std::shared_ptr<RulesRandom> presentationRandom;  // idle animation; seeded 2 when absent

@@ -7,54 +7,6 @@ namespace {
 
 constexpr double kGhostReturnSpeed = 0.2;
 
-enum class Side { Left, Right, Above, Below };
-
-Side sideOf(PieceIndex from, PieceIndex to) {
-  if (to.row == from.row) return to.col < from.col ? Side::Left : Side::Right;
-  return to.row < from.row ? Side::Above : Side::Below;
-}
-
-struct ArrowLook {
-  const char* frame;
-  double rotation;
-  bool flipX;
-  bool flipY;
-};
-
-// Node i of a path (the target first) points from where the piece arrives to where it
-// leaves; straight nodes turn with the direction of travel, corners also flip.
-ArrowLook arrowFor(PieceIndex node, PieceIndex towardsTarget, PieceIndex towardsStart) {
-  const Side leaves = sideOf(node, towardsTarget);
-  const Side arrives = sideOf(node, towardsStart);
-  const bool straight = towardsTarget.row == towardsStart.row || towardsTarget.col == towardsStart.col;
-  if (straight) {
-    switch (leaves) {
-      case Side::Above: return {"arrow-1.png", 0, false, false};
-      case Side::Below: return {"arrow-1.png", 180, false, false};
-      case Side::Left: return {"arrow-1.png", -90, false, false};
-      case Side::Right: return {"arrow-1.png", 90, false, false};
-    }
-  }
-  struct Corner {
-    Side arrives;
-    Side leaves;
-    ArrowLook look;
-  };
-  static constexpr Corner corners[] = {
-      {Side::Left, Side::Above, {"arrow-2.png", 0, true, false}},
-      {Side::Right, Side::Above, {"arrow-2.png", 0, false, false}},
-      {Side::Left, Side::Below, {"arrow-2.png", 180, false, false}},
-      {Side::Right, Side::Below, {"arrow-2.png", 180, true, false}},
-      {Side::Above, Side::Left, {"arrow-2.png", -90, false, false}},
-      {Side::Below, Side::Left, {"arrow-2.png", 90, false, true}},
-      {Side::Above, Side::Right, {"arrow-2.png", 90, true, false}},
-      {Side::Below, Side::Right, {"arrow-2.png", 90, false, false}},
-  };
-  for (const Corner& corner : corners)
-    if (corner.arrives == arrives && corner.leaves == leaves) return corner.look;
-  return {"arrow-1.png", 0, false, false};
-}
-
 }  // namespace
 
 PiecePos LE::convertTouch(const TouchEvent& event) const {
@@ -146,7 +98,7 @@ void LE::drawShortestPath() {
   const PieceIndex start{shortestPath_->row1, shortestPath_->col1};
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     ArrowLook look{"arrow-3.png", 0, false, false};
-    if (i > 0) look = arrowFor(nodes[i], nodes[i - 1], i + 1 < nodes.size() ? nodes[i + 1] : start);
+    if (i > 0) look = pathArrowFor(nodes[i], nodes[i - 1], i + 1 < nodes.size() ? nodes[i + 1] : start);
     std::unique_ptr<PieceSprite> arrow = ports_.pieceSprites->createArrow(look.frame);
     const PiecePos& pos = boardPosition_[nodes[i].row][nodes[i].col];
     arrow->setLocation(pos.x, pos.y);

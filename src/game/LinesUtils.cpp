@@ -7,6 +7,48 @@
 #include "sv/display/Layer.h"
 
 namespace game {
+namespace {
+
+enum class Side { Left, Right, Above, Below };
+
+Side sideOf(PieceIndex from, PieceIndex to) {
+  if (to.row == from.row) return to.col < from.col ? Side::Left : Side::Right;
+  return to.row < from.row ? Side::Above : Side::Below;
+}
+
+}  // namespace
+
+ArrowLook pathArrowFor(PieceIndex node, PieceIndex towardsTarget, PieceIndex towardsStart) {
+  const Side leaves = sideOf(node, towardsTarget);
+  const Side arrives = sideOf(node, towardsStart);
+  const bool straight = towardsTarget.row == towardsStart.row || towardsTarget.col == towardsStart.col;
+  if (straight) {
+    switch (leaves) {
+      case Side::Above: return {"arrow-1.png", 0, false, false};
+      case Side::Below: return {"arrow-1.png", 180, false, false};
+      case Side::Left: return {"arrow-1.png", -90, false, false};
+      case Side::Right: return {"arrow-1.png", 90, false, false};
+    }
+  }
+  struct Corner {
+    Side arrives;
+    Side leaves;
+    ArrowLook look;
+  };
+  static constexpr Corner corners[] = {
+      {Side::Left, Side::Above, {"arrow-2.png", 0, true, false}},
+      {Side::Right, Side::Above, {"arrow-2.png", 0, false, false}},
+      {Side::Left, Side::Below, {"arrow-2.png", 180, false, false}},
+      {Side::Right, Side::Below, {"arrow-2.png", 180, true, false}},
+      {Side::Above, Side::Left, {"arrow-2.png", -90, false, false}},
+      {Side::Below, Side::Left, {"arrow-2.png", 90, false, true}},
+      {Side::Above, Side::Right, {"arrow-2.png", 90, true, false}},
+      {Side::Below, Side::Right, {"arrow-2.png", 90, false, false}},
+  };
+  for (const Corner& corner : corners)
+    if (corner.arrives == arrives && corner.leaves == leaves) return corner.look;
+  return {"arrow-1.png", 0, false, false};
+}
 
 BoardGeometry defaultBoardGeometry() { return BoardGeometry{}; }
 

@@ -54,6 +54,19 @@ PieceIndex getPieceIndex(const BoardGeometry& geometry, double x, double y);
 // Whether a point in touch units lies on the board, edges included.
 bool isInBoardTouchArea(const BoardGeometry& geometry, double x, double y);
 
+// The look of a path arrow: its frame, its rotation in degrees and its mirrors.
+struct ArrowLook {
+  const char* frame;
+  double rotation;
+  bool flipX;
+  bool flipY;
+};
+
+// The arrow on a node of a path other than the target, from its neighbours towards the target
+// and towards the start: a straight node turns with the direction of travel, a corner also
+// flips.
+ArrowLook pathArrowFor(PieceIndex node, PieceIndex towardsTarget, PieceIndex towardsStart);
+
 // Frame base name of a normal piece, or nullptr.
 const char* getNormalPieceGfxName(int value);
 

@@ -89,7 +89,11 @@ void BoardPieceSprite::setScale(double sx, double sy) {
 void BoardPieceSprite::setPriority(int priority) { sprite_->setPriority(priority); }
 
 void BoardPieceSprite::moveTo(double x, double y, double seconds) {
+  // The rules time the runs; a run that the sprite has not quite finished ends where it was
+  // going before the next begins.
+  if (move_ && move_->isRunning()) setLocation(moveTarget_.x, moveTarget_.y);
   if (move_) move_->stop();
+  moveTarget_ = {x, y};
   const sv::Point3 from = sprite_->getLoc();
   sv::Animation::Targets targets{sprite_};
   if (badge_) targets.push_back(badge_);

@@ -81,6 +81,9 @@ class BoardPieceSprite final : public PieceSprite {
   std::shared_ptr<sv::Sprite> badge_;
   std::shared_ptr<ParticleObject> particleObject_;
   std::shared_ptr<sv::Animation> move_;
+  struct {
+    double x = 0, y = 0;
+  } moveTarget_;
   std::shared_ptr<sv::Animation> growth_;
   // The frame's own scale (profile and atlas scale, y mirrored by the atlas), times the scale
   // asked for, times the flips.

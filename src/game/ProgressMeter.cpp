@@ -36,8 +36,11 @@ void ProgressMeter::init(const std::shared_ptr<sv::Layer>& layer, const MeterLay
   updateTimer_ = nullptr;
   layer_ = layer;
   layout_ = layout;
-  bar_ = nullptr;
-  meter_ = nullptr;
+  // Off whatever layer still shows them, so a layer never holds two meters.
+  for (auto* sprite : {&bar_, &meter_}) {
+    if (*sprite) (*sprite)->dispose();
+    *sprite = nullptr;
+  }
   maxSize_ = currentSize_ = targetSize_ = 0;
   fill_ = false;
 }

@@ -49,6 +49,10 @@ TEST_F(BackgroundManagerTest, OneBackgroundAtATimeInTurnAtEachLevelUpAndANewScre
   backgrounds.loadBackground();
   EXPECT_EQ(shown(*next), std::vector<std::string>{image(2)});
   EXPECT_TRUE(shown(*layer).empty());
+
+  backgrounds.init(next);  // set up again on the same layer
+  backgrounds.loadBackground();
+  EXPECT_EQ(shown(*next), std::vector<std::string>{image(1)});
 }
 
 TEST_F(BackgroundManagerTest, BackgroundsAreOpaqueAndScaledByProfile) {

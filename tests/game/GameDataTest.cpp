@@ -187,8 +187,8 @@ TEST(GameData, AFailedSaveKeepsTheOldSaveAndIsLogged) {
         files.failing.reset();
 
         EXPECT_TRUE(log.has("[warn]\tGameData\tsaveFile()\tcannot"));
-        EXPECT_TRUE(log.has("1game-data.lua.tmp"));
-        EXPECT_TRUE(log.has("state-data.lua.tmp"));
+        EXPECT_TRUE(log.has("1game-data.lua."));
+        EXPECT_TRUE(log.has("state-data.lua."));
         const std::optional<GameSaveData> kept = data.loadGame(GAME_MODE_ARCADE);
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->level, 4);

@@ -64,15 +64,26 @@ class GameHandlerTest : public ManagerFixture {
   class Handler : public sv::SceneHandler {
    public:
     Handler(std::string name, GameHandlerTest& test) : name_(std::move(name)), test_(test) {}
-    void onCreate(sv::SceneParams& p) override { test_.opened.push_back({name_, &p}); }
+    void onCreate(sv::SceneParams& p) override {
+      Opening o{name_, "", {}, {}, {}};
+      if (const auto* a = std::get_if<std::string>(&p.animation)) o.animation = *a;
+      if (const auto* d = dynamic_cast<const game::DialogParams*>(&p)) o.dialog = *d;
+      if (const auto* g = dynamic_cast<const game::GameSceneParams*>(&p)) o.game = *g;
+      if (const auto* r = dynamic_cast<const game::RewardSceneParams*>(&p)) o.reward = *r;
+      test_.opened.push_back(std::move(o));
+    }
 
    private:
     std::string name_;
     GameHandlerTest& test_;
   };
+  // What an opening was given; the parameters themselves go with the opening.
   struct Opening {
     std::string name;
-    sv::SceneParams* params;
+    std::string animation;  // empty without a transition
+    std::optional<game::DialogParams> dialog;
+    std::optional<game::GameSceneParams> game;
+    std::optional<game::RewardSceneParams> reward;
   };
 
   void SetUp() override {
@@ -122,13 +133,6 @@ class GameHandlerTest : public ManagerFixture {
     std::vector<std::string> names;
     for (const auto& o : opened) names.push_back(o.name);
     return names;
-  }
-  template <class P>
-  const P& lastParams() const {
-    const auto* p = dynamic_cast<const P*>(opened.back().params);
-    EXPECT_TRUE(p);
-    static const P none;
-    return p ? *p : none;
   }
   static std::string name(std::string_view n) { return std::string(n); }
 
@@ -230,8 +234,9 @@ TEST_F(GameHandlerTest, PauseFreezesRunningTimersUntilTheResume) {
   EXPECT_TRUE(handler.isEnginePaused());
   stepFrames(2);
   ASSERT_EQ(openedNames(), std::vector<std::string>{name(kit::DIALOG_SCENE)});
-  const auto& params = lastParams<game::DialogParams>();
-  EXPECT_EQ(std::get<std::string>(params.animation), "popIn");
+  ASSERT_TRUE(opened.back().dialog);
+  const auto& params = *opened.back().dialog;
+  EXPECT_EQ(opened.back().animation, "popIn");
   EXPECT_EQ(params.dialogId, "pauseGame");
   EXPECT_EQ(params.title, "Game Paused");
   EXPECT_TRUE(game::globals().gameScenes.dialog.lock());
@@ -309,7 +314,7 @@ TEST_F(GameHandlerTest, MenuFromThePauseSavesTheGameAndPlaysTheMenu) {
   idle();
   EXPECT_EQ(openedNames().back(), name(kit::MENU_SCENE));
   EXPECT_EQ(manager->getScenesCount(), 1);
-  EXPECT_EQ(std::get<std::string>(opened.back().params->animation), "fade");
+  EXPECT_EQ(opened.back().animation, "fade");
   EXPECT_EQ(game::globals().gameScenes.menu.lock(), manager->getCurrentScene());
 
   handler.showHelp();  // scene changes work as before the pause
@@ -362,7 +367,7 @@ TEST_F(GameHandlerTest, OpeningTheGameAndTheMenu) {
   handler.openMenuScene(false);  // at start-up
   EXPECT_EQ(audio.calls, std::vector<std::string>{"play menu." + std::string(kit::KVN::getMusicFormat()) + " loop"});
   ASSERT_EQ(openedNames(), std::vector<std::string>{name(kit::MENU_SCENE)});
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(opened.back().params->animation));
+  EXPECT_EQ(opened.back().animation, "");
   const auto menu = game::globals().gameScenes.menu.lock();
   EXPECT_TRUE(menu);
   idle();
@@ -376,8 +381,9 @@ TEST_F(GameHandlerTest, OpeningTheGameAndTheMenu) {
   EXPECT_FALSE(stop.fadeOut);
   EXPECT_EQ(stop.time, 2);
   ASSERT_EQ(openedNames().back(), name(kit::GAME_SCENE));
-  const auto& params = lastParams<game::GameSceneParams>();
-  EXPECT_EQ(std::get<std::string>(params.animation), "fade");
+  ASSERT_TRUE(opened.back().game);
+  const auto& params = *opened.back().game;
+  EXPECT_EQ(opened.back().animation, "fade");
   EXPECT_FALSE(params.newGame);
   EXPECT_EQ(params.mode, game::GAME_MODE_ARCADE);
   const auto gameScene = game::globals().gameScenes.game.lock();
@@ -395,7 +401,9 @@ TEST_F(GameHandlerTest, RewardScreenOpensOnceWhileOneIsOpen) {
   handler.showRewardScene(offers);
   idle();
   ASSERT_EQ(openedNames(), std::vector<std::string>{name(kit::REWARD_SCENE)});
-  EXPECT_EQ(lastParams<game::RewardSceneParams>().rewards.size(), 1u);
+  ASSERT_TRUE(opened.back().reward);
+  EXPECT_EQ(opened.back().animation, "popIn");
+  EXPECT_EQ(opened.back().reward->rewards.size(), 1u);
   handler.showRewardScene(offers);
   idle();
   EXPECT_EQ(opened.size(), 1u);

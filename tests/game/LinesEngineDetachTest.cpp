@@ -71,6 +71,8 @@ TEST(Detach, NothingIsCalledAfterTheScreenHasGone) {
   EngineFixture::stepFrames(61);
   EXPECT_TRUE(engine.isStateReady());
   EXPECT_EQ(next.spritesMade, 6);
+  // This screen goes before the engine too.
+  engine.detach();
   engine::actionTree().clear();
 }
 

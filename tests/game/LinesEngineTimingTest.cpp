@@ -42,6 +42,19 @@ TEST(Timing, APieceTravelsRunByRun) {
   EXPECT_EQ(f.engine.board()[2][2].value, 1);
 }
 
+TEST(Timing, AStraightPathOfEightSquaresIsOneRun) {
+  EngineFixture f;
+  f.start({.picture = {"1........", "a........", "..c......", ".........", "......e..", ".........", ".........",
+                       ".........", "........."}},
+          false);
+  ASSERT_TRUE(f.move({0, 0}, {0, 8}));
+  ASSERT_GT(f.stepUntilReady(), 0);
+  // 532 units at speed 0.25: 0.3325 s, shown as 0.33.
+  EXPECT_EQ(f.ports.log.countPrefix("sprite1 moveTo"), 1);
+  EXPECT_EQ(f.ports.log.last("sprite1 moveTo"), "sprite1 moveTo 387 -266 0.33");
+  EXPECT_EQ(f.engine.board()[0][8].value, 1);
+}
+
 TEST(Timing, ALineGoesPieceByPieceAndTheEngineIdlesAfterTheLast) {
   EngineFixture f;
   f.start({.picture = {"a........", ".........", ".........", ".........", "4444.....", "....4....", ".........",

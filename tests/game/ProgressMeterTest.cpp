@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/platform/DrawList.h"
+#include "engine/platform/Layer.h"
 #include "engine/platform/Prop.h"
 #include "ManagerFixture.h"
 
@@ -77,6 +79,27 @@ TEST_F(ProgressMeterTest, FillIsClippedFromItsLeftEdgeToTheShownWidthNeverScaled
   EXPECT_FLOAT_EQ(scissor->rect.maxY(), layout.meterY + half);
   EXPECT_EQ(meter.meter()->getScl().x, scaleBefore.x);
   EXPECT_FALSE(meter.bar()->prop().effectiveScissor());
+}
+
+TEST_F(ProgressMeterTest, ClipFollowsTheScaleOfTheBoardLayerInWindowPixels) {
+  // The layer's world is the 1024 x 768 window in pixels, origin at the centre, y down; the
+  // board layer of a 16:10 screen is scaled about that centre.
+  layer->platformLayer().setViewport({0, 0, 1024, 768, 1024, -768, 0, 0});
+  layer->setScl(1.14, 1.14);
+  layout = {0, 0, 0, 40};
+  showOn(layer);
+  meter.update(50);
+  runToRest();
+  engine::DrawList list;
+  layer->platformLayer().drawInto(list);
+  ASSERT_EQ(list.batches().size(), 2u);  // the frame, then the clipped fill: one meter on the layer
+  const auto& clip = list.batches().back().state.scissor;
+  ASSERT_TRUE(clip);
+  const double full = meter.maxSize();
+  EXPECT_NEAR(clip->x, 512 - full / 2 * 1.14, 1);
+  EXPECT_NEAR(clip->w, std::floor(full / 2) * 1.14, 1);
+  EXPECT_NEAR(clip->y, 384 + 40 * 1.14 - meter.meter()->getHeight() / 2 * 1.14, 1);
+  EXPECT_NEAR(clip->h, meter.meter()->getHeight() * 1.14, 1);
 }
 
 TEST_F(ProgressMeterTest, ProgressAboveAHundredFillsItCompletelyAndNoFurther) {

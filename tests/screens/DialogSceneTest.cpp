@@ -201,6 +201,22 @@ TEST_F(DialogSceneTest, AStackedDialogFadesAwayWhileTheOneBelowShowsAtOnce) {
     EXPECT_EQ(files.configWrites, 1);
 }
 
+TEST_F(DialogSceneTest, ClosingTheSceneWhileADialogFadesAwayEndsTheFadeWithIt) {
+    const auto d = open(paramsOf("options", true, "Options"));
+    const auto top = d->createDialog(paramsOf("pauseGame", true));
+    d->popInDialog(top);
+    d->onCloseClick(*top->params);
+    stepFrames(5);
+    ASSERT_FALSE(top->destroyed);
+    manager->closeScene();
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_TRUE(top->destroyed);
+    EXPECT_EQ(files.configWrites, 2);  // each of the two, once
+    stepFrames(30);
+    EXPECT_EQ(files.configWrites, 2);
+    EXPECT_EQ(handler.calls, std::vector<std::string>{});  // popping the pause dialog closes nothing
+}
+
 TEST_F(DialogSceneTest, ClosingOptionsOrPauseWritesTheSettingsOnceAndNothingElseWrites) {
     struct Case {
         const char* id;

@@ -1,9 +1,16 @@
 #include "app/harness/HarnessScript.h"
 
+#include <SDL.h>
+
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -40,6 +47,17 @@ bool number(const std::string& word, double& out) {
 // Whole frames at 1/60 s; a time between frames counts as the next whole frame.
 int framesOf(double seconds) { return static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)); }
 
+// A word of a faulty line as the error shows it: at most its first 80 bytes, each byte that
+// would not print as itself shown as '?', so a binary file given as a script stays readable.
+std::string shown(const std::string& word) {
+    constexpr std::size_t kShown = 80;
+    std::string out = word.substr(0, kShown);
+    for (char& c : out)
+        if (!std::isprint(static_cast<unsigned char>(c))) c = '?';
+    if (word.size() > kShown) out += "...";
+    return out;
+}
+
 }  // namespace
 
 HarnessScript readHarnessScript(std::istream& in) {
@@ -59,7 +77,7 @@ HarnessScript readHarnessScript(std::istream& in) {
         };
         const auto found = grammar().find(parts[0]);
         if (found == grammar().end()) {
-            return fail("unknown command \"" + parts[0] + "\"");
+            return fail("unknown command \"" + shown(parts[0]) + "\"");
         }
         HarnessCommand command;
         command.kind = found->second.kind;
@@ -92,9 +110,31 @@ HarnessScript readHarnessScript(std::istream& in) {
                 command.text = parts[1];
                 break;
         }
+        if (command.kind == Kind::Key) {
+            command.key = SDL_GetKeyFromName(command.text.c_str());
+            if (command.key == SDLK_UNKNOWN) return fail("unknown key \"" + shown(command.text) + "\"");
+        }
         script.commands.push_back(std::move(command));
     }
+    if (in.bad()) script.error = "cannot read past line " + std::to_string(lineNumber);
     return script;
+}
+
+HarnessScript readHarnessScriptFile(const std::string& path) {
+    if (path == "-") return readHarnessScript(std::cin);
+    HarnessScript script;
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    if (std::filesystem::is_directory(path, ec)) {
+        script.error = "a folder, not a script";
+        return script;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        script.error = "cannot read it";
+        return script;
+    }
+    return readHarnessScript(in);
 }
 
 }  // namespace app

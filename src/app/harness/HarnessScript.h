@@ -15,6 +15,8 @@ struct HarnessCommand {
     double x = 0, y = 0;
     // The key's name or the screenshot's file.
     std::string text;
+    // The key's SDL keycode, found when the script is read.
+    int key = 0;
 };
 
 struct HarnessScript {
@@ -23,6 +25,10 @@ struct HarnessScript {
     std::string error;
 };
 
+// Every line is checked, key names included, before anything runs.
 HarnessScript readHarnessScript(std::istream& in);
+// The script at `path`, or standard input for "-"; a folder or a file that cannot be read is an
+// error naming it.
+HarnessScript readHarnessScriptFile(const std::string& path);
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "app/harness/HarnessScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
+#include "engine/data/DocumentsFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "game/GameGlobals.h"
@@ -26,6 +26,7 @@
 #include "game/LinesEngine.h"
 #include "sv/core/Application.h"
 #include "sv/manager/InputManager.h"
+#include "sv/util/Failure.h"
 
 namespace {
 
@@ -128,9 +129,7 @@ class Driver {
     float pointerX_ = 0, pointerY_ = 0;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -143,17 +142,7 @@ int main(int argc, char** argv) {
                      "SCRIPT|-\n";
         return 2;
     }
-    app::HarnessScript script;
-    if (options.script == "-") {
-        script = app::readHarnessScript(std::cin);
-    } else {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::cerr << "lines-harness: cannot read " << options.script << "\n";
-            return 2;
-        }
-        script = app::readHarnessScript(in);
-    }
+    const app::HarnessScript script = app::readHarnessScriptFile(options.script);
     if (!script.error.empty()) {
         std::cerr << "lines-harness: " << options.script << ": " << script.error << "\n";
         return 2;
@@ -171,6 +160,12 @@ int main(int argc, char** argv) {
         ownDocs = true;
     }
 
+    const engine::DocumentsFolder documents = engine::claimDocumentsFolder(docs);
+    if (!documents.ok()) {
+        std::cerr << "lines-harness: " << documents.error << "\n";
+        return 1;
+    }
+
     std::vector<std::string> logLines;
     engine::setLogSink([&](std::string_view line) { logLines.emplace_back(line); });
     auto clock = std::make_shared<engine::ManualSystemClock>(0);
@@ -180,8 +175,13 @@ int main(int argc, char** argv) {
     startup.device = options.device;
     startup.documentsFolder = docs.string();
     startup.rulesSeed = options.seed;
-    if (const std::string error = app::startProgram(startup); !error.empty()) {
-        std::cerr << "lines-harness: " << error << "\n";
+    // The disk driver that the harness plays into announces itself as a critical message when the
+    // sound system opens; that is no fault, so it stays off the error output.
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+    const std::string startError = app::startProgram(startup);
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+    if (!startError.empty()) {
+        std::cerr << "lines-harness: " << startError << "\n";
         return 1;
     }
 
@@ -202,19 +202,10 @@ int main(int argc, char** argv) {
                 driver.tap(c.x, c.y);
                 driver.tap(c.x, c.y);
                 break;
-            case Kind::Key: {
-                const SDL_Keycode key = SDL_GetKeyFromName(c.text.c_str());
-                if (key == SDLK_UNKNOWN) {
-                    std::cerr << "lines-harness: " << options.script << ": line " << c.line << ": unknown key \""
-                              << c.text << "\"\n";
-                    status = 2;
-                    stop = true;
-                    break;
-                }
-                sv::InputManager::instance()->onKeyboard(key, true);
-                sv::InputManager::instance()->onKeyboard(key, false);
+            case Kind::Key:
+                sv::InputManager::instance()->onKeyboard(c.key, true);
+                sv::InputManager::instance()->onKeyboard(c.key, false);
                 break;
-            }
             // The desktop has no back key and no life cycle: nothing in the program takes them yet.
             case Kind::Back: std::cout << "back: not handled\n"; break;
             case Kind::Background: std::cout << "background: nothing listens\n"; break;
@@ -255,4 +246,20 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(docs, ignored);
     }
     return status;
+}
+
+}  // namespace
+
+// What nothing on the way caught (a resource that is not there) ends the run with its reason.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const sv::RaisedError& e) {
+        engine::setLogSink({});
+        std::cerr << "lines-harness: stopped: " << e.describe() << "\n";
+    } catch (const std::exception& e) {
+        engine::setLogSink({});
+        std::cerr << "lines-harness: stopped: " << e.what() << "\n";
+    }
+    return 1;
 }

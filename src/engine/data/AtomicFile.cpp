@@ -1,11 +1,14 @@
 #include "engine/data/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace engine {
 
@@ -14,10 +17,16 @@ namespace {
 class PosixFileSystem final : public FileSystem {
   public:
     int openForWrite(const std::string& path, int& fd) override {
-        return openWith(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, fd);
+        return openWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fd);
     }
     int openForRead(const std::string& path, int& fd) override {
-        return openWith(path, O_RDONLY | O_CLOEXEC, fd);
+        if (int error = openWith(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, fd)) return error;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return 0;
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile;
+        ::close(fd);
+        fd = -1;
+        return error;
     }
     int openFolder(const std::string& path, int& fd) override {
         return openWith(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, fd);
@@ -60,7 +69,8 @@ class PosixFileSystem final : public FileSystem {
 
 FileError failure(const char* step, const std::string& path, int error) {
     std::string message = "cannot ";
-    message.append(step).append(" \"").append(path).append("\": ").append(std::strerror(error));
+    message.append(step).append(" \"").append(path).append("\": ");
+    message.append(error == kNotARegularFile ? "not a regular file" : std::strerror(error));
     return message;
 }
 
@@ -87,10 +97,36 @@ FileSystem& posixFileSystem() {
     return files;
 }
 
+namespace {
+
+// A name beside `path` that no other writer, in this process or another, is likely to pick.
+std::string temporaryNameFor(const std::string& path) {
+    // Seeded again in a forked child, which would otherwise draw the same names as its parent.
+    static thread_local std::mt19937_64 random;
+    static thread_local pid_t seededIn = 0;
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        random.seed(std::random_device{}() ^ (static_cast<std::uint64_t>(seededIn) << 32));
+    }
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = path + ".";
+    std::uint64_t bits = random();
+    for (int i = 0; i < 12; ++i, bits /= 36) name += digits[bits % 36];
+    return name + ".tmp";
+}
+
+}  // namespace
+
 FileError writeFileAtomically(FileSystem& files, const std::string& path, std::string_view text) {
-    const std::string temporary = path + ".tmp";
+    std::string temporary;
     int fd = -1;
-    if (int error = files.openForWrite(temporary, fd)) return failure("create", temporary, error);
+    // A taken name (another save's, or something left behind) only means trying another.
+    for (int attempt = 0;; ++attempt) {
+        temporary = temporaryNameFor(path);
+        const int error = files.openForWrite(temporary, fd);
+        if (error == 0) break;
+        if (error != EEXIST || attempt == 99) return failure("create", temporary, error);
+    }
 
     // Until the rename the old file is untouched; a failure only has to clear up.
     auto abandon = [&](const char* step, int error, bool open) {

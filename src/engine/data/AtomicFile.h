@@ -11,11 +11,16 @@ namespace engine {
 
 // The file operations a save needs, one call each, so that a test can fail any of them.
 // Every call answers 0 on success or an errno value.
+// The answer of FileSystem::openForRead for a path that is not a regular file; no errno value.
+inline constexpr int kNotARegularFile = -1;
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
-    // Creates or truncates a file for writing, without following a link.
+    // Creates a new file for writing; EEXIST when anything is at the path, a link included.
     virtual int openForWrite(const std::string& path, int& fd) = 0;
+    // Opens a regular file for reading without waiting on it; kNotARegularFile for anything else
+    // (a folder, a FIFO, a device), which would block or never end.
     virtual int openForRead(const std::string& path, int& fd) = 0;
     virtual int openFolder(const std::string& path, int& fd) = 0;
     // Writes at most `size` bytes; `written` says how many went.
@@ -34,7 +39,8 @@ FileSystem& posixFileSystem();
 // An error text naming the step and the file; empty on success.
 using FileError = std::string;
 
-// Writes `text` to a temporary file beside `path`, syncs it, renames it over `path` and
+// Writes `text` to a temporary file of its own beside `path` (a new name each time, created
+// exclusively, so writers never share one and a stale entry there is never followed), syncs it, renames it over `path` and
 // syncs the folder. When any step up to the rename fails, `path` keeps its old content and
 // the temporary file is removed. A failed folder sync comes after the rename: the new
 // content is in place but may not survive a power loss, and that is reported too.

@@ -142,8 +142,9 @@ class Parser {
 
     bool fail(std::size_t at, std::string what) {
         std::size_t line = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + at, '\n'));
-        std::size_t lineStart = text_.rfind('\n', at == 0 ? std::string_view::npos : at - 1);
-        std::size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        // rfind from npos would search the whole text, so a fault at the first byte has no break before it.
+        const std::size_t lineBreak = at == 0 ? std::string_view::npos : text_.rfind('\n', at - 1);
+        std::size_t column = at - (lineBreak == std::string_view::npos ? 0 : lineBreak + 1) + 1;
         error_ = RecordTextError{
             "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + std::move(what),
             line, column};

@@ -35,6 +35,7 @@ struct ScissorBox {
 struct Vertex {
     float x, y, u, v;
     std::uint32_t rgba;
+    bool operator==(const Vertex&) const = default;
 };
 
 // A quad along the axes whose texture coordinates run along the same axes: the window rectangle
@@ -71,6 +72,7 @@ struct Batch {
     // Made of quads alone, each an upright square of one colour showing its whole texture, so
     // the renderer may draw each as one point sprite instead of two triangles.
     bool squares = true;
+    bool operator==(const Batch&) const = default;
 };
 
 // One frame's geometry as batches of indexed triangles: a batch ends only where the texture,

@@ -120,6 +120,9 @@ Renderer::Renderer() : context_(newContextId()) {
         for (int c = 0; c < kColourings; ++c)
             if (!buildProgram(programs_[points][c], std::string(points != 0 ? "#define POINTS\n" : "") + colourings[c]))
                 return;
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    if (maxTextureSize > 0) Texture::setMaxSide(maxTextureSize);
     GLfloat pointSizes[2] = {1, 1};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = pointSizes[1];

@@ -21,10 +21,12 @@ int RunLoop::run() {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             if (e.type == SDL_QUIT ||
-                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
                 quit_ = true;
-            else
+            } else {
+                if (e.type == SDL_WINDOWEVENT) window_.invalidate();  // uncovered, shown, resized: draw again
                 input_.handle(e);
+            }
         }
         if (quit_) break;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -37,15 +39,23 @@ int RunLoop::run() {
             steps = clock_.advance(elapsed);
         if (audio_ != nullptr) audio_->step(steps * kFrameStep);
 
-        window_.render();
-        ++frame;
-        if (afterRender_) afterRender_(frame);
-        window_.present();
+        // A frame in which nothing drawn changed is neither rendered nor presented: the window
+        // keeps showing it. Frame-limited runs draw every frame, as their screenshots expect.
+        bool drawn = true;
+        if (frameLimit_ > 0)
+            window_.render();
+        else
+            drawn = window_.renderIfChanged();
+        if (drawn) {
+            ++frame;
+            if (afterRender_) afterRender_(frame);
+            window_.present();
+        }
         endFrame();
         if (frameLimit_ > 0 && frame >= frameLimit_) break;
 
-        // Paces the loop even where the swap does not wait for the display (no vsync, or a
-        // virtual display that accepts the swap interval and ignores it).
+        // Paces the loop even where the swap does not wait for the display (no vsync, a virtual
+        // display that accepts the swap interval and ignores it, or a frame not presented).
         if (frameLimit_ == 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
             const double wait = kFrameStep - spent;

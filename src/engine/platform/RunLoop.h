@@ -10,8 +10,9 @@ class Input;
 class Window;
 
 // Polls input, runs the fixed 1/60 s steps that the elapsed time is worth, draws and presents
-// each frame, then destroys what was released during it. With vsync the swap paces the loop;
-// without it the loop sleeps to the next frame, so an idle program never spins.
+// each frame in which something drawn changed, then destroys what was released during it. With
+// vsync the swap paces the loop; without it, and in frames not presented, the loop sleeps to the
+// next frame, so an idle program neither spins nor draws.
 class RunLoop {
 public:
     RunLoop(Window& window, Input& input, FrameClock& clock);
@@ -24,7 +25,7 @@ public:
     void quit() { quit_ = true; }
 
     // Runs until the window is closed, quit() is called or the frame limit is reached; returns
-    // the number of frames drawn.
+    // the number of frames drawn. With a frame limit every frame is drawn.
     int run();
 
 private:

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -22,10 +25,84 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
+int& maxSideSetting() {
+    static int side = 8192;
+    return side;
+}
+
+std::uint32_t bigEndian(const std::uint8_t* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+struct ImageSize {
+    std::uint32_t width = 0, height = 0;
+    std::string error;  // why the size cannot be read
+};
+
+// The size a PNG or JPEG header claims, read without decoding any pixel.
+ImageSize imageSizeOf(SDL_RWops* in) {
+    ImageSize size;
+    std::uint8_t head[24];
+    if (SDL_RWread(in, head, 1, sizeof head) != sizeof head) {
+        size.error = "too short for an image";
+        return size;
+    }
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::equal(png, png + 8, head)) {
+        if (bigEndian(head + 8, 4) != 13 || std::string_view(reinterpret_cast<const char*>(head + 12), 4) != "IHDR") {
+            size.error = "a PNG without its header chunk";
+            return size;
+        }
+        size.width = bigEndian(head + 16, 4);
+        size.height = bigEndian(head + 20, 4);
+        return size;
+    }
+    if (head[0] != 0xFF || head[1] != 0xD8) {
+        size.error = "neither a PNG nor a JPEG image";
+        return size;
+    }
+    // JPEG: segments from offset 2 until a start of frame, which holds the size.
+    Sint64 at = 2;
+    for (int segments = 0; segments < 10000; ++segments) {
+        std::uint8_t marker[9];
+        if (SDL_RWseek(in, at, RW_SEEK_SET) != at || SDL_RWread(in, marker, 1, 4) != 4 || marker[0] != 0xFF) break;
+        const std::uint8_t kind = marker[1];
+        if (kind == 0xFF) {  // fill byte before a marker
+            ++at;
+            continue;
+        }
+        if (kind == 0x01 || (kind >= 0xD0 && kind <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        const std::uint32_t length = bigEndian(marker + 2, 2);
+        const bool frame = kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
+        if (frame) {
+            if (length < 7 || SDL_RWread(in, marker + 4, 1, 5) != 5) break;
+            size.height = bigEndian(marker + 5, 2);
+            size.width = bigEndian(marker + 7, 2);
+            return size;
+        }
+        if (length < 2 || kind == 0xD9 || kind == 0xDA) break;
+        at += 2 + length;
+    }
+    size.error = "a JPEG without a readable frame header";
+    return size;
+}
+
 }  // namespace
 
+int Texture::maxSide() { return maxSideSetting(); }
+
+void Texture::setMaxSide(int side) { maxSideSetting() = side > 0 ? side : 1; }
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> premultipliedRgba)
-    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {}
+    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
 
 Texture::~Texture() {
     if (gpu_.name != 0) retired().push_back({gpu_.name, gpu_.context});
@@ -37,8 +114,29 @@ std::shared_ptr<Texture> Texture::fromStraightPixels(int width, int height, std:
 }
 
 Loaded<Texture> Texture::load(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (in == nullptr) return {nullptr, "cannot load image \"" + path + "\": " + SDL_GetError()};
+    const ImageSize claimed = imageSizeOf(in);
+    if (!claimed.error.empty()) {
+        SDL_RWclose(in);
+        return {nullptr, "cannot load image \"" + path + "\": " + claimed.error};
+    }
+    // Decoding a huge claim would take gigabytes before the renderer could refuse it anyway.
+    const auto limit = static_cast<std::uint32_t>(maxSide());
+    if (claimed.width == 0 || claimed.height == 0 || claimed.width > limit || claimed.height > limit) {
+        SDL_RWclose(in);
+        return {nullptr, "cannot load image \"" + path + "\": its size " + std::to_string(claimed.width) + "x" +
+                             std::to_string(claimed.height) + " is beyond the largest texture, " +
+                             std::to_string(limit) + "x" + std::to_string(limit)};
+    }
+    SDL_RWseek(in, 0, RW_SEEK_SET);
+    SDL_Surface* loaded = IMG_Load_RW(in, 1);
     if (loaded == nullptr) return {nullptr, "cannot load image \"" + path + "\": " + IMG_GetError()};
+    // The decoder's own size is the one that counts, should it differ from the header's.
+    if (loaded->w > maxSide() || loaded->h > maxSide()) {
+        SDL_FreeSurface(loaded);
+        return {nullptr, "cannot load image \"" + path + "\": its pixels are beyond the largest texture"};
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) return {nullptr, "cannot convert image \"" + path + "\": " + SDL_GetError()};

@@ -15,8 +15,13 @@ class Texture {
 public:
     enum class Filter { Linear, Nearest };
 
-    // PNG or JPG through SDL2_image. A missing or undecodable file gives an error naming it.
+    // PNG or JPG through SDL2_image. A missing or undecodable file gives an error naming it, and
+    // so does one whose header claims a side beyond maxSide(): it is refused before decoding.
     static Loaded<Texture> load(const std::string& path);
+    // The largest side a texture may have: what the renderer can upload (it sets this when it
+    // starts), 8192 until one has.
+    static int maxSide();
+    static void setMaxSide(int side);
     // From straight-alpha RGBA bytes (width * height * 4 of them).
     static std::shared_ptr<Texture> fromStraightPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -40,6 +45,8 @@ public:
     // Bumped whenever the pixels or the filter change, so an uploaded copy knows it is stale.
     std::uint64_t revision() const { return revision_; }
     void touch() { ++revision_; }
+    // Unique to this texture for the program's run, unlike its address, which a later one may reuse.
+    std::uint64_t serial() const { return serial_; }
 
     struct GpuCopy {
         unsigned name = 0;
@@ -57,6 +64,7 @@ private:
     Filter filter_ = Filter::Linear;
     bool released_ = false;
     std::uint64_t revision_ = 1;
+    std::uint64_t serial_;
     mutable GpuCopy gpu_;
 };
 

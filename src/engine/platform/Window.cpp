@@ -7,7 +7,9 @@
 #include <link.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "engine/data/AtomicFile.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/Renderer.h"
 
@@ -35,6 +37,30 @@ void shutDownVideoAtExit() {
     keepLoadedLibrariesMapped();
     SDL_GL_UnloadLibrary();
     SDL_Quit();
+}
+
+// An SDL stream that appends whatever is written to it to `bytes`.
+SDL_RWops* memoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 { return static_cast<std::string*>(self->hidden.unknown.data1)->size(); };
+    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // Only "where am I" is answered: the PNG writer never moves back.
+        if (whence != RW_SEEK_CUR) return SDL_SetError("a memory writer only appends");
+        return static_cast<std::string*>(self->hidden.unknown.data1)->size();
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
 }
 
 }  // namespace
@@ -97,14 +123,32 @@ void Window::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void Window::render() {
+FrameTarget Window::buildFrame() {
     SDL_GL_MakeCurrent(window_, context_);
-    int dw = width_, dh = height_;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    FrameTarget target{width_, height_, width_, height_, clear_};
+    SDL_GL_GetDrawableSize(window_, &target.drawableW, &target.drawableH);
     drawList_.clear();
     if (renderList_) renderList_->drawInto(drawList_);
-    renderer_->beginFrame(width_, height_, dw, dh, clear_);
+    return target;
+}
+
+void Window::draw(const FrameTarget& target) {
+    renderer_->beginFrame(target.windowW, target.windowH, target.drawableW, target.drawableH, target.clear);
     renderer_->draw(drawList_);
+}
+
+void Window::render() {
+    draw(buildFrame());
+    // Drawn outside the record (a screenshot between frames, perhaps never shown): the next
+    // frame of the loop is drawn whatever it holds.
+    change_.invalidate();
+}
+
+bool Window::renderIfChanged() {
+    const FrameTarget target = buildFrame();
+    if (!change_.changed(drawList_, target)) return false;
+    draw(target);
+    return true;
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
@@ -117,10 +161,14 @@ std::string Window::saveScreenshot(const std::string& pngPath) const {
     if (px.empty()) return "nothing to save";
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (s == nullptr) return std::string("cannot make the screenshot: ") + SDL_GetError();
-    const int rc = IMG_SavePNG(s, pngPath.c_str());
+    // Encoded in memory, then written with every write and the close checked: the image
+    // library's own file writes let a full disk pass as a saved, truncated file.
+    std::string png;
+    SDL_RWops* out = memoryWriter(png);
+    const int rc = out == nullptr ? -1 : IMG_SavePNG_RW(s, out, 1);
     SDL_FreeSurface(s);
-    if (rc != 0) return "cannot write \"" + pngPath + "\": " + IMG_GetError();
-    return {};
+    if (rc != 0) return "cannot encode \"" + pngPath + "\": " + IMG_GetError();
+    return writeFileAtomically(posixFileSystem(), pngPath, png);
 }
 
 Color Window::pixel(int x, int y) const {

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Color.h"
 #include "engine/platform/DrawList.h"
+#include "engine/platform/FrameChange.h"
 #include "engine/platform/Loaded.h"
 
 struct SDL_Window;
@@ -42,6 +43,10 @@ public:
 
     // Draws the render list into the back buffer; present() shows it.
     void render();
+    // The same, only when the frame would differ from the one last shown; whether it drew.
+    bool renderIfChanged();
+    // The next renderIfChanged() draws (the window was uncovered or resized).
+    void invalidate() { change_.invalidate(); }
     void present();
     int drawCallsLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
@@ -55,6 +60,9 @@ public:
 
 private:
     Window() = default;
+    // Makes the frame's draw list; the drawable's size comes with it.
+    FrameTarget buildFrame();
+    void draw(const FrameTarget& target);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -65,6 +73,7 @@ private:
     Color clear_{0, 0, 0, 1};
     std::shared_ptr<const RenderList> renderList_;
     DrawList drawList_;
+    FrameChange change_;
 };
 
 }  // namespace engine

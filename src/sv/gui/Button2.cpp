@@ -1,6 +1,8 @@
 #include "sv/gui/Button2.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cmath>
 
 #include "engine/core/SystemClock.h"
@@ -11,6 +13,9 @@
 
 namespace sv {
 namespace {
+
+constexpr std::array<std::string_view, 9> kOwnKeys = {
+    "layer", "image", "imagePressed", "imageDisabled", "enabled", "x", "y", "onClick", "autoPlayButtonSound"};
 
 std::shared_ptr<Sprite> asSprite(const std::shared_ptr<DisplayObject>& o) { return std::dynamic_pointer_cast<Sprite>(o); }
 
@@ -60,6 +65,13 @@ void Button2::readParams(const Params& params) {
     }
     autoPlayButtonSound_ = flag("autoPlayButtonSound").value_or(true);
     if (flag("enabled") == false) disable();
+    // The button applies only its own keys and leaves the rest of its class chain's keys
+    // aside on purpose; a key that nothing in the chain knows is a typo and is told.
+    for (const auto& entry : params) {
+        const std::string_view key = entry.first;
+        if (std::find(kOwnKeys.begin(), kOwnKeys.end(), key) == kOwnKeys.end() && !PropertyUtil::hasSetter(*this, key))
+            PropertyUtil::warnUnknownKey(*this, key);
+    }
 }
 
 void Button2::show(const std::shared_ptr<DisplayObject>& img) {

@@ -149,6 +149,9 @@ const PropertyTable& BoxLayout::classProperties() {
             b.setGap(a.number(0, h), a.number(1, v));
         });
         t.setter<B>("setDirection", [word](B& b, A a) { b.setDirection(word(a, 0)); });
+        // The box's own size, read first by initInternal; known here so the keys are.
+        t.setter<B>("setW", [](B& b, A a) { b.w_ = a.number(0, 0); });
+        t.setter<B>("setH", [](B& b, A a) { b.h_ = a.number(0, 0); });
         return t;
     }();
     return table;

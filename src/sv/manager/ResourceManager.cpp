@@ -48,9 +48,9 @@ std::string ResourceManager::getFilePath(std::string_view fileName, std::optiona
         if (files.exists(candidate)) return candidate;
     }
     if (defaultPath) return std::string(*defaultPath);
-    // The raised message is fixed; the log line says which file it was.
+    // The raised message is fixed; the log line and the error's subject say which file it was.
     Logger::error("ResourceManager", "getFilePath()", "no file", std::string(fileName));
-    raiseError("File not found error!");
+    raiseErrorAbout("File not found error!", fileName);
 }
 
 std::string ResourceManager::readFile(std::string_view fileName) {

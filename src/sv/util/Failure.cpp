@@ -4,12 +4,26 @@
 
 namespace sv {
 
-void raiseError(std::string_view message, const char* file, int line, const char* function) {
+namespace {
+
+void logRaised(std::string_view message, const char* file, int line, const char* function) {
     engine::platformLog(std::string("error: ").append(message));
     engine::platformLog("stack traceback:");
     engine::platformLog(std::string("\t") + file + ":" + std::to_string(line) +
                         ": in function '" + function + "'");
+}
+
+}  // namespace
+
+void raiseError(std::string_view message, const char* file, int line, const char* function) {
+    logRaised(message, file, line, function);
     throw RaisedError(std::string(message));
+}
+
+void raiseErrorAbout(std::string_view message, std::string_view subject, const char* file, int line,
+                     const char* function) {
+    logRaised(message, file, line, function);
+    throw RaisedError(std::string(message), std::string(subject));
 }
 
 }  // namespace sv

@@ -1,6 +1,13 @@
 #include "sv/util/PropertyUtil.h"
 
+#include <cxxabi.h>
+
 #include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "sv/util/Logger.h"
 
 namespace sv {
 
@@ -72,7 +79,31 @@ std::string accessorName(std::string_view prefix, std::string_view name) {
 }  // namespace
 
 void setProperties(Object& obj, const Params& params, bool unpackFlag) {
-    for (const auto& [name, value] : params) setProperty(obj, name, value, unpackFlag);
+    for (const auto& [name, value] : params) {
+        if (hasSetter(obj, name)) {
+            setProperty(obj, name, value, unpackFlag);
+        } else {
+            warnUnknownKey(obj, name);
+        }
+    }
+}
+
+bool hasSetter(const Object& obj, std::string_view name) {
+    const auto* holder = dynamic_cast<const HasProperties*>(&obj);
+    return holder != nullptr && holder->properties().findSetter(getSetterName(name)) != nullptr;
+}
+
+void warnUnknownKey(const Object& obj, std::string_view name) {
+    Logger::warn("PropertyUtil", "setProperties()",
+                 "unknown parameter \"" + std::string(name) + "\" for " + className(obj));
+}
+
+std::string className(const Object& obj) {
+    const char* mangled = typeid(obj).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                                &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 Value setProperty(Object& obj, std::string_view name, const Value& value, bool unpackFlag) {

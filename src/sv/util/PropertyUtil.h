@@ -33,7 +33,8 @@ struct List {
 
     List() = default;
     List(std::initializer_list<Value> values);
-    explicit List(std::vector<Value> values) : items(std::move(values)) {}
+    // Defined once Value is complete: a vector of an incomplete type cannot be moved from yet.
+    explicit List(std::vector<Value> values);
 };
 
 // One value of a parameter table or one argument of a setter: nothing, a flag, a number, a
@@ -92,6 +93,7 @@ class Value {
     std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Object>, List, std::any> v_;
 };
 
+inline List::List(std::vector<Value> values) : items(std::move(values)) {}
 inline List::List(std::initializer_list<Value> values) : items(values) {}
 
 template <class T>
@@ -193,8 +195,15 @@ class HasProperties {
 // The plain functions of parameter tables. An object that is not a HasProperties has no setter.
 namespace PropertyUtil {
 
-// setProperty for every key, in the table's order.
+// setProperty for every key, in the table's order. A key that no setter of the object's class
+// takes is dropped with one warning naming the key and the class, so that a typo shows.
 void setProperties(Object& obj, const Params& params, bool unpackFlag);
+// Whether the object's class (with its bases) has a setter for the key.
+bool hasSetter(const Object& obj, std::string_view name);
+// The warning for a key that the object's class does not know.
+void warnUnknownKey(const Object& obj, std::string_view name);
+// The object's class as the program names it ("sv::Sprite").
+std::string className(const Object& obj);
 // Calls the setter named by getSetterName(name) and returns its result; nothing when the
 // object has no such setter. With unpackFlag a List value is spread over the arguments, its
 // elements up to the last before the first nothing.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +50,6 @@ TEST_P(AtomicFileFailure, KeepsTheOldFileAndSaysWhichStepFailed) {
     EXPECT_NE(error.find(c.reported), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
     EXPECT_EQ(contentOf(path), c.oldFileKept ? "return {old = true}" : "return {new = true, longer = 1}");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
@@ -72,7 +76,7 @@ TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneThroughPartialWrites) {
     EXPECT_EQ(contentOf(path), text);
     EXPECT_EQ(engine::writeFileAtomically(files, path, ""), "");
     EXPECT_EQ(contentOf(path), "");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(AtomicFile, AFileInTheWorkingFolderSyncsTheWorkingFolder) {
@@ -137,6 +141,81 @@ TEST(AtomicFile, AFolderInPlaceOfTheFileIsAFailureNotAMissingFile) {
     const FileRead read = engine::readFileWhole(engine::posixFileSystem(), folder.file("state-data.lua"));
     EXPECT_EQ(read.status, ReadStatus::Failed);
     EXPECT_NE(read.error.find("state-data.lua"), std::string::npos) << read.error;
+}
+
+// Two copies of the program saving one file at once, and a third reading it: every read is a
+// whole file of one of them.
+TEST(AtomicFile, WritersSavingAtOnceNeverLetAReaderSeeAHalfFile) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("0game-data.lua");
+    const std::string texts[] = {std::string(100000, 'a'), std::string(60000, 'b')};
+    put(path, texts[0]);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_NE(writers[w], -1);
+        if (writers[w] == 0) {
+            for (int i = 0; i < 200; ++i) engine::writeFileAtomically(engine::posixFileSystem(), path, texts[w]);
+            ::_exit(0);
+        }
+    }
+    int torn = 0, failed = 0;
+    std::string sample;
+    for (int running = 2; running > 0;) {
+        const FileRead read = engine::readFileWhole(engine::posixFileSystem(), path, 1 << 20);
+        if (read.status != ReadStatus::Ok) {
+            ++failed;
+            sample = read.error;
+        } else if (read.text != texts[0] && read.text != texts[1]) {
+            ++torn;
+            sample = std::to_string(read.text.size()) + " bytes";
+        }
+        running = 0;
+        for (pid_t& writer : writers) {
+            if (writer != 0 && ::waitpid(writer, nullptr, WNOHANG) == writer) writer = 0;
+            running += writer != 0;
+        }
+    }
+    EXPECT_EQ(torn, 0) << sample;
+    EXPECT_EQ(failed, 0) << sample;
+    EXPECT_TRUE(contentOf(path) == texts[0] || contentOf(path) == texts[1]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// What an interrupted save of an older version left at its fixed temporary name stops nothing.
+TEST(AtomicFile, AStaleLinkOrFileBesideTheSaveIsLeftAlone) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("state-data.lua");
+    std::filesystem::create_symlink(folder.file("nowhere"), path + ".tmp");
+    EXPECT_EQ(engine::writeFileAtomically(engine::posixFileSystem(), path, "return {a = 1}"), "");
+    EXPECT_EQ(engine::writeFileAtomically(engine::posixFileSystem(), path, "return {a = 2}"), "");
+    EXPECT_EQ(contentOf(path), "return {a = 2}");
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere")));
+}
+
+// Reading a FIFO would wait for a writer for ever, and a device may never end: only regular
+// files are read, at once.
+TEST(AtomicFile, ASpecialFileAtTheSavePathFailsAtOnce) {
+    const struct {
+        const char* name;
+        const char* device;  // a link to it; null: a FIFO
+    } cases[] = {{"a FIFO", nullptr}, {"a link to /dev/zero", "/dev/zero"}, {"a link to /dev/null", "/dev/null"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string path = folder.file("1game-data.lua");
+        if (c.device) {
+            std::filesystem::create_symlink(c.device, path);
+        } else {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        ::alarm(10);  // a read that waits fails the run instead of hanging it
+        const FileRead read = engine::readFileWhole(engine::posixFileSystem(), path);
+        ::alarm(0);
+        EXPECT_EQ(read.status, ReadStatus::Failed);
+        EXPECT_NE(read.error.find("\"" + path + "\": not a regular file"), std::string::npos) << read.error;
+    }
 }
 
 }  // namespace

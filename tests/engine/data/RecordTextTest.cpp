@@ -251,10 +251,26 @@ TEST(RecordText, ErrorsTellLineAndColumn) {
     EXPECT_EQ(result.error().column, 9u);
     EXPECT_EQ(result.error().message, "line 3, column 9: 'foo' is not a value");
 
-    auto first = parseRecordText("]");
-    ASSERT_FALSE(first.ok());
-    EXPECT_EQ(first.error().line, 1u);
-    EXPECT_EQ(first.error().column, 1u);
+    // A fault at the first byte, or just after a line break, counts from that line's start even
+    // when a later line break follows.
+    struct Case {
+        const char* text;
+        std::size_t line, column;
+    } cases[] = {
+        {"]", 1, 1}, {"]\n", 1, 1}, {"]\n{}\n", 1, 1}, {"{\n]\n", 2, 1}, {"\n\n]", 3, 1}, {"{\n", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto failed = parseRecordText(c.text);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().line, c.line);
+        EXPECT_EQ(failed.error().column, c.column);
+        EXPECT_EQ(failed.error().message.rfind("line " + std::to_string(c.line) + ", column " +
+                                                   std::to_string(c.column) + ": ",
+                                               0),
+                  0u)
+            << failed.error().message;
+    }
 }
 
 TEST(RecordText, DepthAndSizeAreLimited) {

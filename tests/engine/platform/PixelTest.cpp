@@ -96,6 +96,29 @@ TEST_F(PixelTest, LayerOrderThenDrawPriority) {
     expectPixel(165, 75, {1, 1, 0, 1}, "where only the lower one lies");
 }
 
+TEST_F(PixelTest, AnUnchangedFrameIsNotDrawnAgainAChangedOneShowsItsChange) {
+    auto layer = addLayer();
+    auto red = sprite(layer, solid(1, 1, {1, 0, 0, 1}), {-10, -10, 10, 10});
+    EXPECT_TRUE(window->renderIfChanged());
+    expectPixel(100, 75, {1, 0, 0, 1}, "first frame");
+    window->present();
+    EXPECT_FALSE(window->renderIfChanged());
+
+    red->setLoc(40, 0);
+    ASSERT_TRUE(window->renderIfChanged());
+    expectPixel(100, 75, {0, 0, 0, 1}, "where the sprite was");
+    expectPixel(140, 75, {1, 0, 0, 1}, "where it went");
+    window->present();
+    EXPECT_FALSE(window->renderIfChanged());
+
+    // A frame drawn outside the loop (a screenshot) leaves the next one to be drawn.
+    window->render();
+    EXPECT_TRUE(window->renderIfChanged());
+    window->invalidate();
+    EXPECT_TRUE(window->renderIfChanged());
+    expectPixel(140, 75, {1, 0, 0, 1}, "drawn again");
+}
+
 TEST_F(PixelTest, ViewportYDownOffsetAndParentColour) {
     auto layer = addLayer();
     Viewport v{0, 0, kW, kH, kW, -kH, -1, 1};  // origin top left, y down

@@ -75,5 +75,74 @@ TEST_F(TextureFiles, MissingEmptyOrCorruptImageIsAnErrorNamingTheFile) {
     }
 }
 
+std::string bigEndian(std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// Just the header: what it claims is refused before anything is decoded.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n") + bigEndian(13, 4) + "IHDR" + bigEndian(w, 4) + bigEndian(h, 4) +
+           std::string("\x08\x06\x00\x00\x00", 5) + bigEndian(0, 4);
+}
+
+std::string jpegClaiming(std::uint32_t w, std::uint32_t h) {
+    return std::string("\xFF\xD8\xFF\xE0", 4) + bigEndian(16, 2) + std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14) +
+           std::string("\xFF\xC0", 2) + bigEndian(17, 2) + "\x08" + bigEndian(h, 2) + bigEndian(w, 2) + "\x03" +
+           std::string(9, '\x11');
+}
+
+TEST_F(TextureFiles, AnImageClaimingMoreThanTheLargestTextureIsRefusedUnread) {
+    const int saved = Texture::maxSide();
+    const int limit = 8192;
+    Texture::setMaxSide(limit);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"wide.png", pngClaiming(limit + 1, 1), "beyond the largest texture"},
+        {"huge.png", pngClaiming(17000, 17000), "its size 17000x17000 is beyond the largest texture"},
+        {"million.png", pngClaiming(1000000, 1000000), "its size 1000000x1000000 is beyond"},
+        {"tall.jpg", jpegClaiming(1, 65535), "its size 1x65535 is beyond"},
+        {"empty-size.png", pngClaiming(0, 5), "its size 0x5 is beyond"},
+        {"no-header.png", std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13, 4) + "IDAT" + std::string(12, '\0'),
+         "a PNG without its header chunk"},
+        {"no-frame.jpg", std::string("\xFF\xD8\xFF\xD9", 4) + std::string(30, '\0'), "a JPEG without a readable frame"},
+        {"text.png", std::string(40, 'x'), "neither a PNG nor a JPEG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const auto t = Texture::load(path.string());
+        EXPECT_FALSE(t);
+        EXPECT_NE(t.error.find("cannot load image \"" + path.string() + "\": "), std::string::npos) << t.error;
+        EXPECT_NE(t.error.find(c.error), std::string::npos) << t.error;
+    }
+    Texture::setMaxSide(saved);
+}
+
+TEST_F(TextureFiles, AnImageOfTheLargestSideLoads) {
+    const int saved = Texture::maxSide();
+    Texture::setMaxSide(16);
+    std::vector<std::uint8_t> px(16 * 4 * 4, 90);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 16, 4, 32, 64, SDL_PIXELFORMAT_ABGR8888);
+    const auto png = (dir / "edge.png").string(), jpg = (dir / "edge.jpg").string();
+    ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 90), 0);
+    SDL_FreeSurface(s);
+    for (const auto& path : {png, jpg}) {
+        const auto t = Texture::load(path);
+        ASSERT_TRUE(t) << t.error;
+        EXPECT_EQ(t.value->width(), 16);
+        EXPECT_EQ(t.value->height(), 4);
+    }
+    Texture::setMaxSide(15);
+    EXPECT_NE(Texture::load(png).error.find("its size 16x4 is beyond the largest texture, 15x15"), std::string::npos);
+    Texture::setMaxSide(saved);
+}
+
 }  // namespace
 }  // namespace engine

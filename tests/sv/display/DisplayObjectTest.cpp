@@ -39,7 +39,7 @@ TEST_F(DisplayObjectTest, ParameterTablesCallTheSettersNamedByTheirKeys) {
     const std::vector<Case> cases = {
         {"a list is spread over the arguments", {{"loc", List{3, 4}}, {"name", "n"}}, 3, 4, {}},
         {"spreading stops at the first gap", {{"pos", List{5, nullptr, 7}}}, 5, 0, {}},
-        {"keys without a setter are ignored", {{"noSuchThing", 1}, {"left", 10}}, 10, 0, {}},
+        {"keys without a setter are dropped", {{"noSuchThing", 1}, {"left", 10}}, 10, 0, {}},
         {"a list wrapped in a list reaches the setter whole",
          {{"children", List{List{a, b, c}}}},
          0,

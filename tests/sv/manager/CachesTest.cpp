@@ -126,6 +126,8 @@ TEST_F(ResourceRoot, MissingFileRaisesAndNamesTheFile) {
             ADD_FAILURE() << "no error raised";
         } catch (const RaisedError& e) {
             EXPECT_STREQ(e.what(), "File not found error!");
+            // What the program's top level reports when nothing on the way catches it.
+            EXPECT_EQ(e.describe(), "File not found error! (images/missing.png)");
         }
         EXPECT_TRUE(logged("images/missing.png"));
         EXPECT_TRUE(logged("error: File not found error!"));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/Color.h"
+#include "engine/platform/DrawList.h"
+
+namespace engine {
+
+// What a frame is drawn into besides its draw list.
+struct FrameTarget {
+    int windowW = 0, windowH = 0;
+    int drawableW = 0, drawableH = 0;
+    Color clear;
+    bool operator==(const FrameTarget&) const = default;
+};
+
+// Tells whether a frame would show anything else than the frame last shown, so that an idle
+// program neither renders nor presents. The frame is compared as it is drawn: its draw list
+// (every vertex, index and batch state), the identity and pixel revision of each texture it
+// samples, and its target; whatever changed in the scene graph, text or render list shows there.
+class FrameChange {
+public:
+    // Whether the frame differs from the one last recorded; records it either way.
+    bool changed(const DrawList& list, const FrameTarget& target);
+    // The next frame counts as changed (the window was uncovered, or drawn outside this record).
+    void invalidate() { recorded_ = false; }
+
+private:
+    struct TextureStamp {
+        std::uint64_t serial = 0;
+        std::uint64_t revision = 0;
+        bool released = false;
+        bool operator==(const TextureStamp&) const = default;
+    };
+    static void stampTextures(const DrawList& list, std::vector<TextureStamp>& out);
+
+    bool recorded_ = false;
+    FrameTarget target_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Batch> batches_;
+    std::vector<TextureStamp> textures_;
+    std::vector<TextureStamp> scratch_;
+};
+
+}  // namespace engine
