@@ -12,7 +12,6 @@
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
 #include "game/LinesEngine.h"
-#include "game/LinesUtils.h"
 #include "game/MusicManager.h"
 #include "kit/KVN.h"
 #include "kit/KVNTimer.h"
@@ -147,14 +146,7 @@ std::string startProgram(const StartupOptions& options) {
     screens::registerSplashScene();
     screens::registerMenuScene();
     screens::registerDialogScene();
-    screens::registerGameScene([](int mode, const std::shared_ptr<sv::Layer>& bgLayer,
-                                  const std::shared_ptr<sv::Layer>& layer, const std::shared_ptr<sv::Layer>& controlLayer,
-                                  game::PieceSpriteFactory* pieceSprites) {
-        game::GameScreenSetup setup;
-        setup.pieceSprites = pieceSprites;
-        setup.engine.geometry = game::boardGeometryForProfile();
-        game::gameHandler().init(mode, bgLayer, layer, controlLayer, std::move(setup));
-    });
+    screens::registerGameScene();
 
     if (std::string error = application->start(config); !error.empty()) return error;
     ProgramObjects& p = program();

@@ -409,4 +409,16 @@ TEST_F(GameBoardTest, ANewGameScreenDropsWhatTheLastOneLeftWaiting) {
   EXPECT_TRUE(dialogs.empty());
 }
 
+TEST_F(GameBoardTest, AWaitingDialogGoesWithItsGameScreen) {
+  manager->openScene("A");
+  manager->openScene("B", with("popIn"));
+  hud->gameOver();
+  layer.reset();
+  controlLayer.reset();
+  framesUntilIdle();
+  stepFrames(3);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_TRUE(hud->pendingDialogs().empty());
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 //
 //   screens_game_shots WxH OUT-PREFIX
 //
-// The screen setup stands in for the game control's: background, layer scale, HUD, rules engine.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,36 +10,22 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
-#include "game/BackgroundManager.h"
 #include "game/GameGlobals.h"
+#include "game/GameHandler.h"
 #include "game/LinesEngine.h"
 #include "kit/KVN.h"
 #include "kit/SceneNames.h"
-#include "kit/Utils.h"
 #include "screens/game/GameBoard.h"
 #include "screens/game/GameScene.h"
 #include "sv/core/Application.h"
 #include "sv/display/Layer.h"
+#include "sv/display/SceneHandler.h"
 #include "sv/display/SceneParams.h"
+#include "sv/factory/SceneFactory.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/SceneManager.h"
 
 namespace {
-
-class Starter final : public game::GameHandlerPort {
- public:
-  explicit Starter(game::LE& rules) : rules_(rules) {}
-  void newGame() override { rules_.newGame(); }
-
- private:
-  game::LE& rules_;
-};
-
-double layerScale() {
-  if (kit::isGfx_16_10_800() || kit::isGfx_16_10_1600()) return 1.14;
-  if (kit::isGfx_16_9_720() || kit::isGfx_16_9_1440()) return 1.05;
-  return 1;
-}
 
 bool shot(const std::string& file) {
   engine::Window* window = sv::Application::instance()->window();
@@ -82,29 +67,14 @@ int main(int argc, char** argv) {
   }
 
   game::LE rules;
-  Starter starter(rules);
   auto& hud = screens::gameBoard();
   game::globals().gameBoard = &hud;
   game::globals().linesEngine = &rules;
-  game::globals().gameHandler = &starter;
-  screens::registerGameScene([&](int mode, const auto& bg, const auto& layer, const auto& control,
-                                 game::PieceSpriteFactory* sprites) {
-    game::backgroundManager().init(bg);
-    game::backgroundManager().loadBackground();
-    for (const auto& l : {layer, control}) l->setScl(layerScale(), layerScale());
-    hud.init(mode, layer, control);
-    game::LinesEnginePorts ports;
-    ports.gameBoard = &hud;
-    ports.pieceSprites = sprites;
-    game::LinesEngineOptions options = game::defaultLinesEngineOptions();
-    options.geometry = game::boardGeometryForProfile();
-    options.rulesRandom = std::make_shared<game::RulesRandom>(7);
-    options.convertTouchPos = [board = std::weak_ptr<sv::Layer>(layer)](double x, double y) {
-      const auto l = board.lock();
-      return game::PiecePos{kit::convertTouchPosX(x, l.get()), kit::convertTouchPosY(y, l.get())};
-    };
-    rules.init(mode, ports, options);
-  });
+  game::globals().gameHandler = &game::gameHandler();
+  game::globals().rulesSeed = 7;
+  screens::registerGameScene();
+  // The first game opens the help screen after a second; an empty one stands in for it here.
+  sv::SceneFactory::registerHandler(std::string(kit::HELP_SCENE), [] { return std::make_shared<sv::SceneHandler>(); });
 
   auto params = std::make_shared<sv::SceneParams>();
   params->values.set("mode", game::GAME_MODE_ARCADE);

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "game/GameSceneParams.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
 #include "game/LinesPieceSprite.h"
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"
+#include "screens/game/GameBoard.h"
 #include "screens/game/GameScene.h"
 #include "sv/display/Scene.h"
+#include "sv/display/TextLabel.h"
 
 namespace {
 
@@ -99,6 +102,18 @@ TEST_F(GameSceneTest, ParametersPickTheGameAndItStartsOnceTheFadeHasEnded) {
   }
 }
 
+TEST_F(GameSceneTest, GameHandlersOwnParametersPickTheGameAsWell) {
+  manager->openScene("A");
+  auto params = std::make_shared<game::GameSceneParams>();
+  params->animation = std::string("fade");
+  params->currentClosing = true;
+  params->newGame = false;
+  params->mode = game::GAME_MODE_ARCADE;
+  ASSERT_NE(manager->openNextScene(kit::GAME_SCENE, params), nullptr);
+  framesUntilIdle();
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"init 1", "createCache", "continueGame"}));
+}
+
 TEST_F(GameSceneTest, ThreeLayersInDrawingOrderWithTheAtlasLoadedBeforeTheHandlerSetsUp) {
   const auto scene = openGame({});
   const auto& game = handlerOf(*scene);
@@ -168,6 +183,40 @@ class GameSceneEngineTest : public GameSceneTest {
   game::LE engine;
   game::BoardGeometry geometry;
 };
+
+// GameHandler scales the board and its buttons about the view's centre; the background stays.
+TEST_F(GameSceneEngineTest, GameHandlerScalesTheBoardAndControlLayersByProfileGroup) {
+  screens::registerGameScene();
+  screens::GameBoard hud;
+  hud.setSceneManager(manager);
+  game::globals().gameBoard = &hud;
+  struct Case {
+    int width, height;
+    double scale;
+  } cases[] = {{1280, 800, 1.14}, {2560, 1600, 1.14}, {1280, 720, 1.05}, {2560, 1440, 1.05}, {1024, 768, 1},
+               {2048, 1536, 1},   {1136, 640, 1},     {960, 640, 1},     {480, 320, 1}};
+  for (const auto& c : cases) {
+    useProfile(c.width, c.height);
+    kit::unloadGameAssets();
+    const auto scene = openGame({});
+    ASSERT_NE(scene, nullptr);
+    const auto& game = handlerOf(*scene);
+    EXPECT_FLOAT_EQ(game.layer()->getScl().x, c.scale) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(game.layer()->getScl().y, c.scale) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(game.controlLayer()->getScl().x, c.scale) << c.width << "x" << c.height;
+    EXPECT_DOUBLE_EQ(game.bgLayer()->getScl().x, 1) << c.width << "x" << c.height;
+    EXPECT_EQ(game.layer()->getLoc().x, 0);
+    // The HUD was built on the scaled layer, and the pieces on the board image's squares.
+    EXPECT_EQ(hud.modeTitle()->getLayer(), game.layer());
+    const auto& centre = engine.boardPosition()[4][4];
+    EXPECT_NEAR(centre.x, hud.layout().BOARD_POS_X, 2) << c.width << "x" << c.height;
+    EXPECT_NEAR(centre.y, hud.layout().BOARD_POS_Y, 2) << c.width << "x" << c.height;
+    framesUntilIdle();
+    manager->openNextScene("A", with(""));
+    framesUntilIdle();
+  }
+  game::globals().gameBoard = nullptr;
+}
 
 TEST_F(GameSceneEngineTest, ACoveringSceneMakesTheRulesEngineForgetTheHeldFinger) {
   openGame({});

@@ -118,6 +118,8 @@ struct GameBoard::Pending {
   kit::KVNTimer::Record retry;
   std::weak_ptr<sv::SceneManager> manager;
   bool programManager = true;
+  // The screen the dialogs belong to: once it has gone, nothing is left to show them over.
+  std::weak_ptr<sv::Layer> screen;
   std::weak_ptr<Pending> self;
 
   ~Pending() { kit::KVNTimer::cancelTimer(retry); }
@@ -129,7 +131,7 @@ void GameBoard::Pending::offer() {
   kit::KVNTimer::cancelTimer(retry);
   retry = nullptr;
   const auto sceneManager = programManager ? sv::SceneManager::instance() : manager.lock();
-  if (!sceneManager) {
+  if (!sceneManager || screen.expired()) {
     dialogIds.clear();
     return;
   }
@@ -377,6 +379,7 @@ void GameBoard::requestDialog(const std::string& dialogId) {
   p.dialogIds.push_back(dialogId);
   p.manager = sceneManager_;
   p.programManager = !sceneManagerSet_;
+  p.screen = layer_;
   p.offer();
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "game/GameGlobals.h"
+#include "game/GameHandler.h"
+#include "game/GameSceneParams.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
 #include "game/PieceSprites.h"
@@ -39,6 +41,10 @@ void GameScene::onCreate(sv::SceneParams& params) {
   controlLayer_ = sv::Layer::create();
   controlLayer_->setScene(scene);
 
+  if (const auto* game = dynamic_cast<const game::GameSceneParams*>(&params)) {
+    newGame_ = game->newGame;
+    mode_ = game->mode;
+  }
   if (const auto* v = params.values.find("newGame"); v && v->flag()) newGame_ = *v->flag();
   if (const auto* v = params.values.find("mode"); v && v->number()) mode_ = static_cast<int>(*v->number());
 
@@ -85,6 +91,17 @@ void GameScene::onTouchMove(sv::InputEvent& event) {
 
 void GameScene::onTouchUp(sv::InputEvent& event) {
   if (auto* engine = game::globals().linesEngine) engine->processTouchesUp(touchOf(event));
+}
+
+void registerGameScene() {
+  registerGameScene([](int mode, const std::shared_ptr<sv::Layer>& bgLayer, const std::shared_ptr<sv::Layer>& layer,
+                       const std::shared_ptr<sv::Layer>& controlLayer, game::PieceSpriteFactory* pieceSprites) {
+    game::GameScreenSetup setup;
+    setup.pieceSprites = pieceSprites;
+    // The board image of the HUD lies under the squares of the profile's geometry.
+    setup.engine.geometry = game::boardGeometryForProfile();
+    game::gameHandler().init(mode, bgLayer, layer, controlLayer, std::move(setup));
+  });
 }
 
 void registerGameScene(GameScene::ScreenSetup setup) {

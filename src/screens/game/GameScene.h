@@ -55,7 +55,8 @@ class GameScene final : public sv::SceneHandler {
 };
 
 // Registers the handler with the scene factory under GAME_SCENE; every game screen is set up
-// through `setup`.
+// through `setup`, or by GameHandler when none is given.
 void registerGameScene(GameScene::ScreenSetup setup);
+void registerGameScene();
 
 }  // namespace screens
