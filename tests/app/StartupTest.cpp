@@ -7,6 +7,7 @@
 #include "SceneFixture.h"
 #include "engine/data/RecordText.h"
 #include "engine/platform/Device.h"
+#include "game/GameAudio.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
 #include "kit/KVN.h"
@@ -189,6 +190,18 @@ TEST_F(StartupTest, ClosingTheWindowSavesOnlyAGameOnTheGameScreen) {
     shutDownProgram();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "gameHandler.saveGame");
+}
+
+TEST_F(StartupTest, OnAndroidTheEffectsEnterTheNativePool) {
+    engine::injectDeviceFacts(engine::DeviceFacts{1024, 768, "Android", "Samsung"});
+    kit::KVN::init();
+    launch();
+    const game::GameAudio& audio = game::gameAudio();
+    for (const auto* id : {&audio.hitButton, &audio.levelStart, &audio.specialPieceAppear, &audio.pieceDrop,
+                           &audio.pieceDestroy, &audio.zap, &audio.bombExplode, &audio.selectPiece, &audio.wrongMove,
+                           &audio.combox1, &audio.combox2, &audio.combox3})
+        EXPECT_TRUE(id->has_value());
+    EXPECT_DOUBLE_EQ(kit::KvnAudio::masterMusicVolume(), 0.8);
 }
 
 }  // namespace
