@@ -103,9 +103,9 @@ TEST_P(BoardGeometryByProfile, SquaresAndTheTouchRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, BoardGeometryByProfile, testing::ValuesIn(kProfiles),
-                         [](const testing::TestParamInfo<ProfileGeometry>& info) {
-                           return std::string(info.param.brand) + "_" + std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<ProfileGeometry>& profile) {
+                           return std::string(profile.param.brand) + "_" + std::to_string(profile.param.width) + "x" +
+                                  std::to_string(profile.param.height);
                          });
 
 TEST(BoardTouchConversion, DividesByTheBoardLayersScaleWhileTheLayerLives) {
