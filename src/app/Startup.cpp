@@ -4,6 +4,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Sound.h"
 #include "game/AdsManager.h"
@@ -24,6 +25,8 @@
 #include "screens/game/GameScene.h"
 #include "screens/menu/MenuScene.h"
 #include "screens/splash/SplashScene.h"
+#include "services/AppDelegate.h"
+#include "services/Services.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "sv/core/Application.h"
 #include "sv/manager/SceneManager.h"
@@ -31,16 +34,9 @@
 namespace app {
 namespace {
 
-// The program's own objects behind game::globals(). The services do nothing until theirs exist;
-// the delegate opens no address on the desktop.
+// The program's own objects behind game::globals(), beside the services (services::installServices).
 struct ProgramObjects {
     std::unique_ptr<game::GameData> gameData;
-    game::AppDelegatePort appDelegate;
-    game::SocialGamingPort sgs;
-    game::AnalyticsPort analytics;
-    game::AdNetworkPort chartboost;
-    game::SocialNetworkPort facebook;
-    game::GameCirclePort gameCircle;
     game::RewardHelperPort rewardHelper;
     services::KVNEXTAudioAndroid androidAudio;
     engine::Loaded<engine::Audio> audio;
@@ -65,20 +61,22 @@ void applyLoopSettings(engine::FrameClock& clock) {
 void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t> rulesSeed) {
     ProgramObjects& p = program();
     game::GameGlobals& g = game::globals();
-    g.appDelegate = &p.appDelegate;
     g.gameScenes = {};
-    p.gameData = std::make_unique<game::GameData>(documentsFolder, engine::deviceFacts().brand);
+    // The services come first: the delegate before everything, and on Android the saved games
+    // live in the GameCircle adapter's cloud strings.
+    const engine::DeviceFacts device = engine::deviceFacts();
+    services::Services& s = services::installServices(
+        {device.brand, device.manufacturer,
+         services::ServiceSettings::read(services::ServiceSettings::settingsFile(documentsFolder)), documentsFolder,
+         kit::ANDROID_BUILD_TARGET_AMAZON});
+    p.gameData = std::make_unique<game::GameData>(documentsFolder, device.brand, engine::posixFileSystem(), s.cloudStrings());
     g.gameData = p.gameData.get();
     g.linesEngine = &game::linesEngine();
     g.gameHandler = &game::gameHandler();
     g.gameBoard = &screens::gameBoard();
     game::installGameAudio();
+    game::gameAudio().setAndroidPackage(s.appDelegate().androidPackage());
     g.musicManager = &game::musicManager();
-    g.sgs = &p.sgs;
-    g.analytics = &p.analytics;
-    g.chartboost = &p.chartboost;
-    g.facebook = &p.facebook;
-    g.gameCircle = &p.gameCircle;
     g.rewardHelper = &p.rewardHelper;
     g.rulesSeed = rulesSeed;
 }

@@ -24,6 +24,7 @@
 #include "game/GameGlobals.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
+#include "services/Services.h"
 #include "sv/core/Application.h"
 #include "sv/manager/InputManager.h"
 #include "sv/util/Failure.h"
@@ -80,6 +81,8 @@ Options parseOptions(int argc, char** argv) {
     if (o.error.empty() && o.script.empty()) o.error = "no script";
     return o;
 }
+
+services::Services& services() { return *services::installedServices(); }
 
 // Drives the started program: frames on the manual clock, input as the platform gives it.
 class Driver {
@@ -206,12 +209,28 @@ int run(int argc, char** argv) {
                 sv::InputManager::instance()->onKeyboard(c.key, true);
                 sv::InputManager::instance()->onKeyboard(c.key, false);
                 break;
-            // The desktop has no back key and no life cycle: nothing in the program takes them yet.
-            case Kind::Back: std::cout << "back: not handled\n"; break;
-            case Kind::Background: std::cout << "background: nothing listens\n"; break;
-            case Kind::Foreground: std::cout << "foreground: nothing listens\n"; break;
+            // Only the phone brands have a life cycle, and only Android a back key.
+            case Kind::Back: {
+                const std::optional<bool> handled = services().pressBackKey();
+                std::cout << "back: " << (handled.value_or(false) ? "handled" : "not handled") << "\n";
+                break;
+            }
+            case Kind::Background:
+                std::cout << "background: " << (services().goToBackground() ? "sent" : "nothing listens") << "\n";
+                break;
+            case Kind::Foreground:
+                std::cout << "foreground: " << (services().comeToForeground() ? "sent" : "nothing listens") << "\n";
+                break;
+            case Kind::Services:
+                for (const std::string& call : services().takeCalls()) std::cout << "service: " << call << "\n";
+                break;
             case Kind::Quit: stop = true; break;
             case Kind::Dump: std::cout << app::dumpScreen(); break;
+            case Kind::Scenes: {
+                const std::string screen = app::dumpScreen();
+                std::cout << screen.substr(0, screen.find('\n') + 1);
+                break;
+            }
             case Kind::Board:
                 if (game::globals().gameScenes.game.expired()) {
                     std::cout << "board: no game is running\n";
