@@ -32,13 +32,18 @@ class AppDelegatePort {
   virtual bool openUrl(const std::string& /*url*/) { return false; }
   // The store's rating page of the game; whether it opened.
   virtual bool openRateAppPage() { return false; }
-  // The game's fan page, and the address shown for it.
+  // The platform's store page of the game; none on the desktop.
+  virtual std::optional<std::string> getAppStoreUrl() const { return std::nullopt; }
+  // The game's fan page on the social network, and the text shown for it.
   virtual std::string getFBUrl() const { return {}; }
   virtual std::string getFBUrlText() const { return {}; }
-  bool isFirstRun = false;
-  // The display name, and the maker's pages (settings; empty when not set).
+  // The maker's web site, social-network page and microblog page; empty when not set.
+  virtual std::string amberleafUrl() const { return {}; }
+  virtual std::string fbUrl() const { return {}; }
+  virtual std::string twitterUrl() const { return {}; }
+  // The application's display name.
   std::string name = "Bramsel Lines";
-  std::string amberleafUrl, fbUrl, twitterUrl;
+  bool isFirstRun = false;
 };
 
 // The ad network adapter (`chartboost`).
@@ -50,21 +55,29 @@ class AdNetworkPort {
 };
 
 // The social-network adapter (`facebook`).
+// A post on the social network; a title, link or image left out takes the adapter's default.
+struct SocialPost {
+  std::optional<std::string> title;
+  std::string message;
+  std::optional<std::string> url;
+  std::optional<std::string> imageUrl;
+  std::string userId;
+  std::function<void()> onSuccess, onFailure;
+};
+
 class SocialNetworkPort {
  public:
   virtual ~SocialNetworkPort() = default;
   virtual void init() {}
-  // The game's and the maker's fan pages; whether one opened.
+  // Signs in; `callback` runs once the login has happened (never when logged in already).
+  virtual void login(std::function<void()> /*callback*/) {}
+  virtual bool isLoggedIn() const { return false; }
+  // Nothing unless logged in.
+  virtual void publish(SocialPost /*post*/) {}
+  // The game's and the maker's fan pages, in the social network's application when it can
+  // open them, else on the web; whether one opened.
   virtual bool openFanPage() { return false; }
   virtual bool openAmberleafFanPage() { return false; }
-  virtual bool isLoggedIn() const { return false; }
-  // Keeps the callback for the answer of the login; nothing answers where there is no network.
-  virtual void login(std::function<void()> /*callback*/) {}
-  // A post; a missing title, link or image takes the adapter's default. Nothing unless logged in.
-  virtual void publish(const std::optional<std::string>& /*title*/, const std::string& /*message*/,
-                       const std::optional<std::string>& /*url*/, const std::optional<std::string>& /*imageUrl*/,
-                       const std::string& /*userId*/, std::function<void()> /*onSuccess*/,
-                       std::function<void()> /*onFailure*/) {}
 };
 
 // The GameCircle adapter (`gameCircle`), on Android.

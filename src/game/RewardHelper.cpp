@@ -33,9 +33,8 @@ const OfferRow* rowOf(int id) {
 
 bool isSet(const std::optional<bool>& flag) { return flag.value_or(false); }
 
-void publishPost() {
-  portOr(globals().facebook).publish(std::nullopt, "", std::nullopt, std::nullopt, "", {}, {});
-}
+// No title, link or image (the adapter's defaults), an empty message and user, no callbacks.
+void publishPost() { portOr(globals().facebook).publish(SocialPost{}); }
 
 bool runAction(int id) {
   AppDelegatePort& delegate = portOr(globals().appDelegate);
@@ -44,7 +43,7 @@ bool runAction(int id) {
     case REWARD_ID_RATE_APP: return delegate.openRateAppPage();
     case REWARD_ID_LIKE_APP: return social.openFanPage();
     case REWARD_ID_LIKE_AMBERLEAF: return social.openAmberleafFanPage();
-    case REWARD_ID_FOLLOW_TWITTER: return delegate.openUrl(delegate.twitterUrl);
+    case REWARD_ID_FOLLOW_TWITTER: return delegate.openUrl(delegate.twitterUrl());
     case REWARD_ID_CONNECT_FB:
       if (social.isLoggedIn()) {
         publishPost();

@@ -27,6 +27,7 @@ class RecordingDelegate final : public AppDelegatePort {
         calls.push_back("openRateAppPage");
         return opens;
     }
+    std::string twitterUrl() const override { return "https://micro.example/maker"; }
     std::vector<std::string> calls;
     bool opens = true;
 };
@@ -46,10 +47,9 @@ class RecordingSocial final : public SocialNetworkPort {
         calls.push_back("login");
         pendingLogin = std::move(callback);
     }
-    void publish(const std::optional<std::string>& title, const std::string& message,
-                 const std::optional<std::string>& url, const std::optional<std::string>& image,
-                 const std::string& user, std::function<void()> success, std::function<void()> failure) override {
-        const bool defaults = !title && message.empty() && !url && !image && user.empty() && !success && !failure;
+    void publish(SocialPost post) override {
+        const bool defaults = !post.title && post.message.empty() && !post.url && !post.imageUrl &&
+                              post.userId.empty() && !post.onSuccess && !post.onFailure;
         calls.push_back(defaults ? "publish" : "publish with arguments");
     }
     std::vector<std::string> calls;
@@ -76,7 +76,6 @@ class RewardHelperTest : public ::testing::Test {
         globals().facebook = &social;
         globals().analytics = &analytics;
         globals().rewardHelper = &helper;
-        delegate.twitterUrl = "https://micro.example/maker";
     }
     void TearDown() override {
         resetGlobals();

@@ -16,6 +16,9 @@ class RecordingDelegate final : public game::AppDelegatePort {
     }
     std::string getFBUrl() const override { return "https://fan.example/bramsel"; }
     std::string getFBUrlText() const override { return "fan.example/bramsel"; }
+    std::string amberleafUrl() const override { return "https://maker.example"; }
+    std::string fbUrl() const override { return "https://social.example/maker"; }
+    std::string twitterUrl() const override { return "https://micro.example/maker"; }
     std::vector<std::string> opened;
     bool answer = true;
 };
@@ -30,9 +33,6 @@ class CreditsDialogTest : public ModalFixture {
   protected:
     void SetUp() override {
         ModalFixture::SetUp();
-        delegate.amberleafUrl = "https://maker.example";
-        delegate.fbUrl = "https://social.example/maker";
-        delegate.twitterUrl = "https://micro.example/maker";
         game::globals().appDelegate = &delegate;
         game::globals().gameAudio = &audio;
     }

@@ -72,9 +72,9 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         creditsLinks_.push_back(button);
         items.push_back(button);
     };
-    addLink(linkText("Our Website", delegate.amberleafUrl), delegate.amberleafUrl, 3);
-    addLink(linkText("Find us on Facebook", delegate.fbUrl), delegate.fbUrl, 3);
-    addLink(linkText("Follow us on Twitter", delegate.twitterUrl), delegate.twitterUrl, 3);
+    addLink(linkText("Our Website", delegate.amberleafUrl()), delegate.amberleafUrl(), 3);
+    addLink(linkText("Find us on Facebook", delegate.fbUrl()), delegate.fbUrl(), 3);
+    addLink(linkText("Follow us on Twitter", delegate.twitterUrl()), delegate.twitterUrl(), 3);
     addLink(linkText("Like " + delegate.name, delegate.getFBUrlText()), delegate.getFBUrl(), 3);
 
     items.push_back(newDialogLabel("Thanks for playing!", DIALOG_TEXT_FONT, textSize, DIALOG_TEXT_COLOR, textWidth,

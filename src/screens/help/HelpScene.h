@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DialogParams.h"
 #include "game/GameSceneParams.h"
 #include "screens/ScrollList.h"
 #include "sv/display/SceneHandler.h"
@@ -34,10 +35,16 @@ std::optional<HelpLayout> helpLayout();
 // The modal page over the game that explains the rules in titled sections, in a scrolling list
 // on a large board. It does not pause the game: the game simply gets no input while it is the
 // current scene. Made afresh for every opening.
-class HelpScene final : public sv::SceneHandler, public std::enable_shared_from_this<HelpScene> {
+class HelpScene final : public sv::SceneHandler,
+                        public game::DialogClosePort,
+                        public std::enable_shared_from_this<HelpScene> {
   public:
     void onCreate(sv::SceneParams& params) override;
     void onDestroy() override;
+
+    // The back key: the help always has its close button, and closes without a callback.
+    bool hasCloseButton() const override { return true; }
+    void onCloseClick(const game::DialogParams& /*params*/) override { onCloseClick(); }
 
     // Closes the help at once, then calls the params' close callback when given. The back key
     // calls it without params.
