@@ -1,6 +1,6 @@
 # Runs HARNESS with the options ARGS on each of SCRIPTS in turn, all on one documents folder
 # DOCS made afresh, and compares each run's standard output with the file of EXPECTED at the
-# same place. No value of SECRETS may appear in any output, error output or file of the folder.
+# same place; STATE, when given, is the saved player state the first run finds. No value of SECRETS may appear in any output, error output or file of the folder.
 # The lists travel joined by "|".
 foreach(list ARGS SCRIPTS EXPECTED SECRETS)
   string(REPLACE "|" ";" ${list} "${${list}}")
@@ -15,6 +15,10 @@ function(refuse_secrets text where)
 endfunction()
 file(REMOVE_RECURSE ${DOCS})
 file(MAKE_DIRECTORY ${DOCS})
+# A saved player state to begin from.
+if(DEFINED STATE)
+  configure_file(${STATE} ${DOCS}/state-data.lua COPYONLY)
+endif()
 list(LENGTH SCRIPTS count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
