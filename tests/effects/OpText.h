@@ -17,7 +17,11 @@ inline std::string operandText(const engine::ParticleOperand& o) {
                                               "sp.b", "sp.glow", "sp.idx", "sp.opacity", "sp.rot"};
     switch (o.kind) {
         case K::None: return "-";
-        case K::Register: return "r" + std::to_string(o.index);
+        case K::Register: {
+            std::string r(1, 'r');
+            r += std::to_string(o.index);
+            return r;
+        }
         case K::Attribute: return kAttributes[o.index];
         case K::Constant: {
             char buf[32];
@@ -38,7 +42,10 @@ inline std::vector<std::string> opText(const engine::ParticleProgram& program) {
     for (const auto& op : program.ops()) {
         std::string line = kCodes[static_cast<int>(op.code)];
         for (const auto* o : {&op.target, &op.a, &op.b, &op.c})
-            if (o->kind != engine::ParticleOperand::Kind::None) line += " " + operandText(*o);
+            if (o->kind != engine::ParticleOperand::Kind::None) {
+                line += ' ';
+                line += operandText(*o);
+            }
         if (op.code == C::Ease || op.code == C::EaseDelta) line += std::string(" ") + kCurves[static_cast<int>(op.ease)];
         lines.push_back(line);
     }
