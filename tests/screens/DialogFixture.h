@@ -53,6 +53,7 @@ class RecordingGameHandler final : public game::GameHandlerPort {
   public:
     explicit RecordingGameHandler(std::function<bool()> dialogOpen) : dialogOpen_(std::move(dialogOpen)) {}
     void retryGame() override { note("retryGame"); }
+    void retryGameAfter(double seconds) override { note("retryGameAfter(" + std::to_string(seconds).substr(0, 3) + ")"); }
     void endGame(bool save) override { note(save ? "endGame(true)" : "endGame(false)"); }
     void resumeGame() override { note("resumeGame"); }
     void openMenuScene(bool isPlaying) override { note(isPlaying ? "openMenuScene(true)" : "openMenuScene(false)"); }

@@ -243,7 +243,8 @@ TEST_F(DialogSceneTest, ClosingOptionsOrPauseWritesTheSettingsOnceAndNothingElse
     }
 }
 
-TEST_F(DialogSceneTest, RetryClosesWithPopOutAndStartsTheNewGameASecondAfterTheClick) {
+// The game control waits the second (and drops the retry when the game is left meanwhile).
+TEST_F(DialogSceneTest, RetryClosesWithPopOutAndAsksForTheNewGameASecondAfterTheClick) {
     const auto d = open(paramsOf("gameOver", true, "Game Over"));
     std::shared_ptr<sv::Button2> retry;
     for (const auto& child : d->dialogs().back()->group->getChildren())
@@ -252,16 +253,13 @@ TEST_F(DialogSceneTest, RetryClosesWithPopOutAndStartsTheNewGameASecondAfterTheC
     const auto scene = manager->findSceneByName(kit::DIALOG_SCENE);
     tap(retry);
     EXPECT_TRUE(manager->isTransitioning());
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"retryGameAfter(1.0)+dialog"}));  // the pop-out has begun
     stepFrames(12);
     EXPECT_LT(scene->getScl().x, 1);
     stepFrames(13);
     EXPECT_FALSE(dialogOpen());
-    stepFrames(34);
-    EXPECT_TRUE(handler.calls.empty());
-    stepFrames(1);
-    EXPECT_EQ(handler.calls, (std::vector<std::string>{"endGame(false)", "retryGame"}));
     stepFrames(120);
-    EXPECT_EQ(handler.calls.size(), 2u);
+    EXPECT_EQ(handler.calls.size(), 1u);
 }
 
 TEST_F(DialogSceneTest, AClosedDialogLeavesNoFrontLayerAndUnloadsItsAtlas) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/platform/Color.h"
@@ -23,6 +24,9 @@ public:
     Canvas nested(const Affine& local, const Color& tint) const {
         return Canvas(list_, toWindow_ * local, color_ * tint, inherited_, state_);
     }
+    // The window rectangle the prop is clipped to, when there is one: decks that draw many
+    // pieces leave out those that fall wholly outside it.
+    const std::optional<ScissorBox>& clip() const { return state_.scissor; }
 
     // Four corners in local units with their texture corners, tinted by the prop's colour.
     void quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],

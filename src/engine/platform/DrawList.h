@@ -22,7 +22,9 @@ enum class BlendMode {
 
 enum class Shader {
     Textured,     // texture times vertex colour
-    TextureOnly,  // texture alone, for opaque backgrounds; the colour is ignored
+    // Opaque backgrounds: drawn without blending, the texture alone while the colour is white
+    // (a dimmed background is the texture times its colour, still unblended).
+    TextureOnly,
 };
 
 // A clip rectangle in window pixels, origin top left.

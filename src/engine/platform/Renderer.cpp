@@ -227,7 +227,6 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
 
 const Renderer::Program& Renderer::programFor(const Batch& b, bool points) const {
     const Program(&kind)[kColourings] = programs_[points ? 1 : 0];
-    if (b.state.shader == Shader::TextureOnly) return kind[TextureAlone];
     if (!b.oneColour) return kind[VertexColour];
     // The texture times opaque white is the texture.
     return b.colour == 0xFFFFFFFFu ? kind[TextureAlone] : kind[BatchColour];
@@ -263,7 +262,8 @@ bool Renderer::clips(const Batch& b) const {
 // An opaque quad over the whole drawable that maps its texels one to one, drawn first: a copy into
 // the window writes the same pixels, and the software rasteriser does it as a plain memory copy.
 bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
-    if (readFramebuffer_ == 0 || b.state.shader != Shader::TextureOnly || clips(b) || !b.quads ||
+    if (readFramebuffer_ == 0 || b.state.shader != Shader::TextureOnly || !b.oneColour || b.colour != 0xFFFFFFFFu ||
+        clips(b) || !b.quads ||
         b.indexCount != 6 || !b.texelExact || drawableW_ != windowW_ || drawableH_ != windowH_)
         return false;
     const auto q = axisQuad(quadAt(list, b.firstIndex));

@@ -3,7 +3,6 @@
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
 #include "kit/Datablocks.h"
-#include "kit/KVNTimer.h"
 #include "kit/KvnAudio.h"
 #include "kit/TexturePacker.h"
 #include "screens/dialog/DialogConstants.h"
@@ -160,13 +159,8 @@ void DialogScene::onMenuClick() {
 
 void DialogScene::onRetryClick() {
     closeDialogScene("popOut");
-    // The new game waits for the dialog to have gone; the timer reaches nothing of the dialog.
-    kit::KVNTimer::startTimer(kRetryDelaySeconds, [] {
-        if (auto* handler = game::globals().gameHandler) {
-            handler->endGame(false);
-            handler->retryGame();
-        }
-    });
+    // The game control owns the wait, so leaving the game screen meanwhile cancels the retry.
+    if (auto* handler = game::globals().gameHandler) handler->retryGameAfter(kRetryDelaySeconds);
 }
 
 void DialogScene::onYesClick(const game::DialogParams& params) { closeThenCall(params.onYesClick); }

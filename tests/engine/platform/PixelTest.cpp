@@ -292,17 +292,26 @@ TEST_F(PixelTest, WholeWindowBackgroundShowsItsTexelsUnderWhatFollows) {
     expectPixel(0, 0, {0.2f, 0.4f, 0.6f, 1}, "the next frame without it is cleared");
 }
 
-TEST_F(PixelTest, TextureOnlyShaderIgnoresColourAndReleasedTextureDrawsNothing) {
+// An opaque background replaces what lies below, half-transparent texels included, and a dimmed
+// one is the texture times its colour.
+TEST_F(PixelTest, TextureOnlyShaderDrawsUnblendedTimesItsColourAndReleasedTextureDrawsNothing) {
     auto layer = addLayer();
-    auto a = sprite(layer, solid(1, 1, {0, 1, 0, 1}), {-100, -75, 0, 75});
-    a->setColor({1, 0, 0, 0.2f});
+    sprite(layer, solid(1, 1, {1, 0, 0, 1}), {-100, -75, 100, 75});
+    auto a = sprite(layer, solid(1, 1, {0, 1, 0, 1}), {-100, -75, -50, 75});
     a->setShader(Shader::TextureOnly);
+    auto dimmed = sprite(layer, solid(1, 1, {0, 1, 0, 1}), {-50, -75, 0, 75});
+    dimmed->setColor({0.5f, 0.5f, 0.5f, 1});
+    dimmed->setShader(Shader::TextureOnly);
+    auto half = sprite(layer, solid(1, 1, {0, 1, 0, 0.5f}), {0, -75, 50, 75});
+    half->setShader(Shader::TextureOnly);
     auto tex = solid(1, 1, {1, 1, 1, 1});
-    sprite(layer, tex, {0, -75, 100, 75});
+    sprite(layer, tex, {50, -75, 100, 75});
     tex->release();
     window->render();
-    expectPixel(50, 75, {0, 1, 0, 1}, "texture only");
-    expectPixel(150, 75, {0, 0, 0, 1}, "released");
+    expectPixel(25, 75, {0, 1, 0, 1}, "texture only");
+    expectPixel(75, 75, {0, 0.5f, 0, 1}, "dimmed");
+    expectPixel(125, 75, {0, 0.5f, 0, 1}, "unblended");
+    expectPixel(175, 75, {1, 0, 0, 1}, "released");
 }
 
 TEST_F(PixelTest, MarkupColoursText) {
