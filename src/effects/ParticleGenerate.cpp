@@ -22,6 +22,8 @@ using game::SPECIAL_PIECE_MULTI_COLOR;
 using game::SPECIAL_PIECE_MULTI_DESTROY;
 
 constexpr std::string_view kTextureFolder = "images/effects/particles/piece-effects/";
+// Where an entry names no priority: over the board and its pieces, under their badges.
+constexpr int kDefaultEffectPriority = game::PIECE_PRIORITY + 1;
 
 std::string slotKey(int slot) { return std::to_string(slot); }
 
@@ -98,6 +100,7 @@ std::shared_ptr<engine::ParticleSystem> ParticleGenerate::system(Effect effect, 
     auto s = std::make_shared<engine::ParticleSystem>(e.capacity, e.capacity, registers, e.states);
     s->setDeck(deck(effect));
     s->setBlendMode(e.blend);
+    s->setPriority(kDefaultEffectPriority);
     s->start();
     layer->platformLayer().insertProp(s);
     auto state = std::make_shared<const engine::ParticleState>(
