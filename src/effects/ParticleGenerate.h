@@ -57,6 +57,9 @@ public:
     void createCache(const std::shared_ptr<sv::Layer>& layer) override;
     void destroyCache() override;
 
+    // The layer of the last createCache: where the cleared pieces' effects go.
+    std::shared_ptr<sv::Layer> boardLayer() const { return layer_.lock(); }
+
     // The effect of a cleared square of `value` at (x, y) on the layer.
     void createPieceDestroyEffect(const std::shared_ptr<sv::Layer>& layer, double x, double y, int value);
     // Red exactly (1, 0, 0) sparks red; any other colour, or one with a channel missing, white.

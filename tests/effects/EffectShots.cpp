@@ -31,35 +31,6 @@
 #include "sv/factory/SceneFactory.h"
 #include "sv/manager/SceneManager.h"
 
-namespace {
-
-// The program's effects module, remembering the board layer the game scene builds its cache for.
-class BoardEffects final : public game::ParticleHelperPort {
-public:
-    void createPieceDestroyEffect(double x, double y, int value) override { inner.createPieceDestroyEffect(x, y, value); }
-    std::shared_ptr<game::ParticleObject> createSpecialPieceEffect(const std::shared_ptr<sv::Layer>& l, int value,
-                                                                   int colorValue, double x, double y) override {
-        return inner.createSpecialPieceEffect(l, value, colorValue, x, y);
-    }
-    void removeParticleObject(const std::shared_ptr<game::ParticleObject>& o, double delay) override {
-        inner.removeParticleObject(o, delay);
-    }
-    void createSparkingEffect(const std::shared_ptr<sv::Layer>& l, double x, double y, double w, double h,
-                              double seconds) override {
-        inner.createSparkingEffect(l, x, y, w, h, seconds);
-    }
-    void createCache(const std::shared_ptr<sv::Layer>& l) override {
-        layer = l;
-        inner.createCache(l);
-    }
-    void destroyCache() override { inner.destroyCache(); }
-
-    effects::ParticleGenerate inner;
-    std::weak_ptr<sv::Layer> layer;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const auto prefix = shots::startApplication(argc, argv, "effects_shots", LINES_RES_DIR);
     if (!prefix) return 2;
@@ -68,7 +39,7 @@ int main(int argc, char** argv) {
     engine::ParticleSystem::seedRandom(3);
 
     game::LE rules;
-    BoardEffects effects;
+    effects::ParticleGenerate effects;
     auto& hud = screens::gameBoard();
     game::globals().particleHelper = &effects;
     shots::openGameScene(rules);
@@ -97,7 +68,7 @@ int main(int argc, char** argv) {
     ok = shots::shot(out + "-combo.png") && ok;
     application->run(120);
 
-    game::BoardPieceSpriteFactory factory(effects.layer.lock(), &effects, std::make_shared<game::RulesRandom>(1), {});
+    game::BoardPieceSpriteFactory factory(effects.boardLayer(), &effects, std::make_shared<game::RulesRandom>(1), {});
     std::vector<std::unique_ptr<game::PieceSprite>> specials;
     const int kinds[][2] = {{game::SPECIAL_PIECE_MULTI_DESTROY, 4}, {game::SPECIAL_PIECE_MULTI_DESTROY, 0},
                             {game::SPECIAL_PIECE_MULTI_COLOR, 0}, {game::SPECIAL_PIECE_BOMB, 0},

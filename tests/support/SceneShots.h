@@ -26,6 +26,27 @@
 
 namespace shots {
 
+// The profile of a width x height screen on an offscreen window with silent audio and the resource
+// tree at `resources`; false when the window does not open (the reason printed).
+inline bool startApplicationAt(int width, int height, const char* title, const char* resources) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    engine::injectDeviceFacts(engine::DeviceFacts{width, height, "Desktop", ""});
+    kit::KVN::init();
+    sv::ResourceManager::setRoot(resources);
+    sv::ApplicationConfig config;
+    config.title = title;
+    config.screenWidth = kit::KVN::getViewWidth();
+    config.screenHeight = kit::KVN::getViewHeight();
+    config.viewWidth = kit::KVN::getViewHeight();
+    if (const std::string error = sv::Application::instance()->start(config); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 // From the arguments "WxH OUT-PREFIX": the profile of that screen on an offscreen window with
 // silent audio and the resource tree at `resources`. The prefix, or none (the reason printed).
 inline std::optional<std::string> startApplication(int argc, char** argv, const char* tool, const char* resources) {
@@ -34,21 +55,7 @@ inline std::optional<std::string> startApplication(int argc, char** argv, const 
         std::fprintf(stderr, "usage: %s WxH OUT-PREFIX\n", tool);
         return std::nullopt;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    engine::injectDeviceFacts(engine::DeviceFacts{width, height, "Desktop", ""});
-    kit::KVN::init();
-    sv::ResourceManager::setRoot(resources);
-    sv::ApplicationConfig config;
-    config.title = tool;
-    config.screenWidth = kit::KVN::getViewWidth();
-    config.screenHeight = kit::KVN::getViewHeight();
-    config.viewWidth = kit::KVN::getViewHeight();
-    if (const std::string error = sv::Application::instance()->start(config); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return std::nullopt;
-    }
+    if (!startApplicationAt(width, height, tool, resources)) return std::nullopt;
     return std::string(argv[2]);
 }
 
