@@ -400,5 +400,22 @@ TEST_F(PixelTest, ASeededParticleFrameIsLitWhereItsSpritesAreAndDarkElsewhere) {
     expectPixel(kW - 1, kH - 1, {0, 0, 0, 1}, "away from every particle");
 }
 
+TEST_F(PixelTest, AdditivePropsBatchByBlendAndDeckAndAddUpTheSame) {
+    auto layer = addLayer();
+    auto red = solid(1, 1, {0.25f, 0, 0, 1});
+    auto green = solid(1, 1, {0, 0.25f, 0, 1});
+    // Four overlapping squares, alternating texture and blend; a normal one on top of them all.
+    for (int i = 0; i < 4; ++i) {
+        auto p = sprite(layer, i % 2 ? green : red, {-20.0f + i * 5, -10, 20.0f + i * 5, 10});
+        p->setBlendMode(i % 2 ? BlendMode::AlphaAdd : BlendMode::Add);
+    }
+    sprite(layer, solid(1, 1, {0, 0, 1, 1}), {60, -5, 70, 5});
+    window->render();
+    EXPECT_EQ(window->drawCallsLastFrame(), 3) << "one batch per blend and texture, then the normal one";
+    expectPixel(100 + 10, 75, {0.5f, 0.5f, 0, 1}, "where all four add up");
+    expectPixel(100 - 18, 75, {0.25f, 0, 0, 1}, "where only the first lies");
+    expectPixel(100 + 65, 75, {0, 0, 1, 1}, "the normal prop");
+}
+
 }  // namespace
 }  // namespace engine
