@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/ParticleGenerate.h"
+#include "game/LinesEngineFixture.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FrameEnd.h"
@@ -283,6 +284,36 @@ TEST_F(ParticleGenerateTest, InstallingWiresTheGlobal) {
     installParticleHelper();
     EXPECT_NE(dynamic_cast<ParticleGenerate*>(game::globals().particleHelper), nullptr);
     game::resetGlobals();
+}
+
+// The effects draw from the presentation generator: a seeded game plays the same with them.
+TEST_F(ParticleGenerateTest, ASeededGamePlaysTheSameWithAndWithoutEffects) {
+    const game::test::GameSetup setup{game::GAME_MODE_ARCADE,
+                                      {"1111.....", ".........", ".........", "...232...", "...3B3...", "...242...",
+                                       ".........", ".........", "5.......1"}};
+    auto play = [&](game::ParticleHelperPort* effects) {
+        game::test::EngineFixture f;
+        game::LinesEngineOptions options = game::defaultLinesEngineOptions();
+        options.rulesRandom = f.random;
+        game::LinesEnginePorts ports = f.ports.ports();
+        if (effects) ports.particleHelper = effects;
+        f.engine.init(setup.gameMode, ports, options);
+        f.ports.savedGame = game::test::saveDataFrom(setup);
+        f.ports.flags["showedFirstHelp"] = f.ports.flags["showedMatch4Help"] = true;
+        f.engine.continueGame();
+        EXPECT_TRUE(f.move({8, 8}, {0, 4}));
+        EXPECT_GT(f.stepUntilReady(), 0);
+        EXPECT_TRUE(f.engine.explodeBomb(4, 4, false));
+        EXPECT_GT(f.stepUntilReady(), 0);
+        EXPECT_TRUE(f.move({8, 0}, {8, 1}));
+        EXPECT_GT(f.stepUntilReady(), 0);
+        return game::test::snapshotOf(f.engine);
+    };
+    const auto without = play(nullptr);
+    helper.createCache(layer);
+    const auto with = play(&helper);
+    EXPECT_FALSE(systems().empty()) << "the game showed effects";
+    EXPECT_EQ(with, without);
 }
 
 }  // namespace
