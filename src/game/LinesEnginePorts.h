@@ -126,6 +126,7 @@ class SocialGamingPort {
 class AnalyticsPort {
  public:
   virtual ~AnalyticsPort() = default;
+  virtual void init() {}
   virtual void logEvent(const std::string& /*name*/, int /*count*/, const std::map<std::string, std::string>& /*attributes*/) {}
 };
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/demo/Startup.h"
+#include "app/Startup.h"
 #include "app/harness/HarnessDump.h"
 #include "app/harness/HarnessScript.h"
 #include "engine/core/Log.h"
@@ -21,6 +21,7 @@
 #include "engine/data/DocumentsFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "game/GameGlobals.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
 #include "sv/core/Application.h"
@@ -132,6 +133,7 @@ int run(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
 
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
@@ -173,8 +175,13 @@ int run(int argc, char** argv) {
     startup.device = options.device;
     startup.documentsFolder = docs.string();
     startup.rulesSeed = options.seed;
-    if (const std::string error = app::startProgram(startup); !error.empty()) {
-        std::cerr << "lines-harness: " << error << "\n";
+    // The disk driver that the harness plays into announces itself as a critical message when the
+    // sound system opens; that is no fault, so it stays off the error output.
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+    const std::string startError = app::startProgram(startup);
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+    if (!startError.empty()) {
+        std::cerr << "lines-harness: " << startError << "\n";
         return 1;
     }
 
@@ -206,7 +213,7 @@ int run(int argc, char** argv) {
             case Kind::Quit: stop = true; break;
             case Kind::Dump: std::cout << app::dumpScreen(); break;
             case Kind::Board:
-                if (game::linesEngine().state() == game::LINES_STATE_INIT) {
+                if (game::globals().gameScenes.game.expired()) {
                     std::cout << "board: no game is running\n";
                 } else {
                     std::cout << game::linesEngine().dumpState();
@@ -231,6 +238,7 @@ int run(int argc, char** argv) {
         if (stop) break;
     }
     std::cout.flush();
+    app::shutDownProgram();
     sv::Application::instance()->close();
     engine::setLogSink({});
     if (ownDocs) {
