@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "effects/ParticleGenerate.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -73,6 +74,7 @@ void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t
     g.gameHandler = &game::gameHandler();
     g.gameBoard = &screens::gameBoard();
     game::installGameAudio();
+    effects::installParticleHelper();
     g.musicManager = &game::musicManager();
     g.sgs = &p.sgs;
     g.analytics = &p.analytics;
