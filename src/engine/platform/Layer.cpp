@@ -61,6 +61,7 @@ void Layer::insertProp(const std::shared_ptr<Prop>& prop) {
     prop->layer_ = self;
     prop->insertion_ = nextInsertion_++;
     props_.push_back(prop);
+    orderDirty_ = true;
 }
 
 void Layer::removeProp(const std::shared_ptr<Prop>& prop) {
@@ -68,19 +69,26 @@ void Layer::removeProp(const std::shared_ptr<Prop>& prop) {
     if (it == props_.end()) return;
     (*it)->layer_.reset();
     props_.erase(it);
+    // Taking one out leaves the others in order; the cache must not keep it alive.
+    if (auto o = std::find(ordered_.begin(), ordered_.end(), prop); o != ordered_.end()) ordered_.erase(o);
 }
 
 void Layer::clear() {
     for (auto& p : props_) p->layer_.reset();
     props_.clear();
+    ordered_.clear();
+    orderDirty_ = false;
 }
 
 std::vector<std::shared_ptr<Prop>> Layer::propsInDrawOrder() const {
-    auto sorted = props_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return sameOrder(*a, a->insertion_, *b, b->insertion_);
-    });
-    return sorted;
+    if (orderDirty_) {
+        ordered_ = props_;
+        std::stable_sort(ordered_.begin(), ordered_.end(), [](const auto& a, const auto& b) {
+            return sameOrder(*a, a->insertion_, *b, b->insertion_);
+        });
+        orderDirty_ = false;
+    }
+    return ordered_;
 }
 
 Affine Layer::worldToWindow() const {
