@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "effects/ParticleGenerate.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/data/AtomicFile.h"
@@ -78,6 +79,7 @@ void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t
     g.gameBoard = &screens::gameBoard();
     game::installGameAudio();
     game::gameAudio().setAndroidPackage(s.appDelegate().androidPackage());
+    effects::installParticleHelper();
     g.musicManager = &game::musicManager();
     g.rewardHelper = &game::rewardHelper();
     g.rulesSeed = rulesSeed;

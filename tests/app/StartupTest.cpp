@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "SceneFixture.h"
+#include "effects/ParticleGenerate.h"
 #include "engine/data/RecordText.h"
 #include "engine/platform/Device.h"
 #include "game/GameAudio.h"
@@ -190,6 +191,11 @@ TEST_F(StartupTest, ClosingTheWindowSavesOnlyAGameOnTheGameScreen) {
     shutDownProgram();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "gameHandler.saveGame");
+}
+
+TEST_F(StartupTest, TheBoardEffectsAreWired) {
+    launch();
+    EXPECT_NE(dynamic_cast<effects::ParticleGenerate*>(game::globals().particleHelper), nullptr);
 }
 
 TEST_F(StartupTest, OnAndroidTheEffectsEnterTheNativePool) {

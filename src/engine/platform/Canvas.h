@@ -20,6 +20,10 @@ public:
 
     const Affine& toWindow() const { return toWindow_; }
     const Color& color() const { return color_; }
+    // The canvas of something drawn inside the prop: `local` applied first, coloured by `tint`.
+    Canvas nested(const Affine& local, const Color& tint) const {
+        return Canvas(list_, toWindow_ * local, color_ * tint, inherited_, state_);
+    }
     // The window rectangle the prop is clipped to, when there is one: decks that draw many
     // pieces leave out those that fall wholly outside it.
     const std::optional<ScissorBox>& clip() const { return state_.scissor; }

@@ -28,6 +28,27 @@ bool sameOrder(const Prop& a, std::uint64_t ai, const Prop& b, std::uint64_t bi)
     return ai < bi;
 }
 
+bool additive(const Prop& p) {
+    return (p.blendMode() == BlendMode::Add || p.blendMode() == BlendMode::AlphaAdd) && !p.effectiveScissor();
+}
+
+// Additive blends only add to what is drawn, so the order within a run of additive props does not
+// change the frame; grouping each run by blend and deck lets the renderer batch it.
+void groupAdditiveRuns(std::vector<std::shared_ptr<Prop>>& props) {
+    for (auto begin = props.begin(); begin != props.end();) {
+        if (!additive(**begin)) {
+            ++begin;
+            continue;
+        }
+        auto end = std::find_if(begin, props.end(), [](const auto& p) { return !additive(*p); });
+        std::stable_sort(begin, end, [](const auto& a, const auto& b) {
+            if (a->blendMode() != b->blendMode()) return a->blendMode() < b->blendMode();
+            return std::less<const Deck*>()(a->deck().get(), b->deck().get());
+        });
+        begin = end;
+    }
+}
+
 }  // namespace
 
 void Layer::insertProp(const std::shared_ptr<Prop>& prop) {
@@ -40,6 +61,7 @@ void Layer::insertProp(const std::shared_ptr<Prop>& prop) {
     prop->layer_ = self;
     prop->insertion_ = nextInsertion_++;
     props_.push_back(prop);
+    orderDirty_ = true;
 }
 
 void Layer::removeProp(const std::shared_ptr<Prop>& prop) {
@@ -47,19 +69,26 @@ void Layer::removeProp(const std::shared_ptr<Prop>& prop) {
     if (it == props_.end()) return;
     (*it)->layer_.reset();
     props_.erase(it);
+    // Taking one out leaves the others in order; the cache must not keep it alive.
+    if (auto o = std::find(ordered_.begin(), ordered_.end(), prop); o != ordered_.end()) ordered_.erase(o);
 }
 
 void Layer::clear() {
     for (auto& p : props_) p->layer_.reset();
     props_.clear();
+    ordered_.clear();
+    orderDirty_ = false;
 }
 
 std::vector<std::shared_ptr<Prop>> Layer::propsInDrawOrder() const {
-    auto sorted = props_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return sameOrder(*a, a->insertion_, *b, b->insertion_);
-    });
-    return sorted;
+    if (orderDirty_) {
+        ordered_ = props_;
+        std::stable_sort(ordered_.begin(), ordered_.end(), [](const auto& a, const auto& b) {
+            return sameOrder(*a, a->insertion_, *b, b->insertion_);
+        });
+        orderDirty_ = false;
+    }
+    return ordered_;
 }
 
 Affine Layer::worldToWindow() const {
@@ -99,7 +128,9 @@ void Layer::drawInto(DrawList& list) const {
     const Color layerColor = worldColor();
     const Viewport& v = viewport_;
     const ScissorBox viewBox = toBox(v.x, v.y, v.x + v.width, v.y + v.height);
-    for (const auto& prop : propsInDrawOrder()) {
+    auto props = propsInDrawOrder();
+    groupAdditiveRuns(props);
+    for (const auto& prop : props) {
         if (!prop->visible()) continue;
         DrawState state;
         state.blend = prop->blendMode();

@@ -58,10 +58,15 @@ public:
     void drawInto(DrawList& list) const;
 
 private:
+    friend class Prop;
+
     Viewport viewport_;
     std::shared_ptr<const Camera> camera_;
     std::vector<std::shared_ptr<Prop>> props_;
     std::uint64_t nextInsertion_ = 1;
+    // The draw order, sorted again only after an insertion, a removal or a change of priority.
+    mutable std::vector<std::shared_ptr<Prop>> ordered_;
+    mutable bool orderDirty_ = false;
 };
 
 // What the window draws each frame: layers and nested lists, in order.

@@ -1,6 +1,7 @@
 #include "engine/platform/Prop.h"
 
 #include "engine/platform/Deck.h"
+#include "engine/platform/Layer.h"
 
 namespace engine {
 
@@ -9,6 +10,12 @@ bool Prop::setParent(const std::shared_ptr<Prop>& parent) {
         if (p.get() == this) return false;
     parent_ = parent;
     return true;
+}
+
+void Prop::setPriority(int p) {
+    if (p == priority_) return;
+    priority_ = p;
+    if (const auto l = layer()) l->orderDirty_ = true;
 }
 
 std::shared_ptr<const ScissorRect> Prop::effectiveScissor() const {

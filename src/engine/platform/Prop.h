@@ -47,7 +47,8 @@ public:
     const Color& color() const { return color_; }
     void setVisible(bool v) { visible_ = v; }
     bool visible() const { return visible_; }
-    void setPriority(int p) { priority_ = p; }
+    // Its layer sorts again before it next draws.
+    void setPriority(int p);
     int priority() const { return priority_; }
 
     void setDeck(std::shared_ptr<const Deck> deck) { deck_ = std::move(deck); }

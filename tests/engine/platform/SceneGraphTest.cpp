@@ -129,6 +129,17 @@ TEST(LayerPartition, PropLivesInOneLayerAndLeavesItWhenRemoved) {
     b->insertProp(p);
     b.reset();
     EXPECT_EQ(p->layer(), nullptr) << "the layer link is weak";
+
+    // The draw order a layer keeps between frames holds no prop that has left it.
+    auto gone = boxProp(10, 10);
+    a->insertProp(gone);
+    a->insertProp(p);
+    ASSERT_EQ(a->propsInDrawOrder().size(), 2u);
+    std::weak_ptr<Prop> watched = gone;
+    a->removeProp(gone);
+    gone.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(a->propsInDrawOrder(), std::vector<std::shared_ptr<Prop>>{p});
 }
 
 TEST(LayerViewport, WindowToWorld) {

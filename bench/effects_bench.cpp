@@ -1,0 +1,163 @@
+// The heaviest moment the effects catalogue allows, on the game screen at 1024x768 offscreen: a
+// full board of one colour cleared at once by a multi-destroy piece (81 liquid sparks and lines)
+// while four bombs and four large bombs go off. Measured in the same run:
+//   - the particle update alone (every system's step of one frame), on this one thread;
+//   - the whole frame (the running tree's step, drawing, glFinish) with the effects;
+//   - the same frame of the same full board without effects.
+// Each round clears the systems of the round before and sets the effects off again, then times
+// the 30 frames that follow (the first half second, when every particle is alive). Prints the
+// medians and the ratio at exit.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "effects/ParticleGenerate.h"
+#include "engine/core/ActionTree.h"
+#include "engine/core/FrameClock.h"
+#include "engine/platform/Particles.h"
+#include "game/PieceSprites.h"
+#include "game/RulesRandom.h"
+#include "support/SceneShots.h"
+#include "sv/display/Layer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFramesPerRound = 30;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Medians {
+    std::vector<double> update, withEffects, without;
+    int particles = 0;
+    ~Medians() {
+        if (update.empty() || withEffects.empty() || without.empty()) return;
+        std::printf("effects_bench: particle update %.3f ms median (%d particles), frame with effects %.3f ms median, "
+                    "frame without %.3f ms median, with / without = %.2fx\n",
+                    median(update), particles, median(withEffects), median(without),
+                    median(withEffects) / median(without));
+    }
+} gMedians;
+
+// The game screen with every square holding a piece of colour 1, and the effects module.
+struct Board {
+    game::LE rules;
+    effects::ParticleGenerate effects;
+    std::shared_ptr<sv::Layer> layer;
+    std::unique_ptr<game::BoardPieceSpriteFactory> factory;
+    std::vector<std::unique_ptr<game::PieceSprite>> pieces;
+    void (*finish)() = nullptr;
+    bool ok = false;
+
+    Board() {
+        setenv("LP_NUM_THREADS", "8", 0);
+        if (!shots::startApplicationAt(1024, 768, "effects bench", LINES_RES_DIR)) return;
+        game::globals().particleHelper = &effects;
+        shots::openGameScene(rules);
+        layer = effects.boardLayer();
+        if (!layer) return;
+        factory = std::make_unique<game::BoardPieceSpriteFactory>(layer, &effects,
+                                                                  std::make_shared<game::RulesRandom>(1),
+                                                                  game::BadgeOffset{});
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                auto piece = factory->createPiece(1, 0);
+                piece->setLocation(rules.boardPosition()[r][c].x, rules.boardPosition()[r][c].y);
+                pieces.push_back(std::move(piece));
+            }
+        finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        engine::ParticleSystem::seedRandom(1);
+        ok = finish != nullptr;
+    }
+
+    std::vector<std::shared_ptr<engine::ParticleSystem>> systems() const {
+        std::vector<std::shared_ptr<engine::ParticleSystem>> found;
+        for (const auto& p : layer->platformLayer().propsInDrawOrder())
+            if (auto s = std::dynamic_pointer_cast<engine::ParticleSystem>(p)) found.push_back(s);
+        return found;
+    }
+
+    void setOff() {
+        for (const auto& s : systems()) layer->platformLayer().removeProp(s);
+        const auto& pos = rules.boardPosition();
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) effects.createPieceDestroyEffect(layer, pos[r][c].x, pos[r][c].y, 1);
+        const int bombs[][2] = {{1, 1}, {1, 7}, {7, 1}, {7, 7}, {4, 4}, {2, 4}, {6, 4}, {4, 2}};
+        for (int i = 0; i < 8; ++i) {
+            const auto& p = pos[bombs[i][0]][bombs[i][1]];
+            effects.createPieceDestroyEffect(layer, p.x, p.y, i < 4 ? game::SPECIAL_PIECE_BOMB : game::SPECIAL_PIECE_MEGA_BOMB);
+        }
+    }
+
+    Clock::duration frame() {
+        const auto t0 = Clock::now();
+        engine::actionTree().step();
+        sv::Application::instance()->window()->render();
+        finish();
+        return Clock::now() - t0;
+    }
+};
+
+Board& board() {
+    static Board b;
+    return b;
+}
+
+void BM_ParticleUpdate(benchmark::State& state) {
+    Board& b = board();
+    if (!b.ok) return state.SkipWithError("no game screen");
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (frame++ % kFramesPerRound == 0) b.setOff();
+        const auto systems = b.systems();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        for (const auto& s : systems) s->step(engine::kFrameStep);
+        gMedians.update.push_back(ms(Clock::now() - t0));
+        if (frame % kFramesPerRound == 1) {
+            int n = 0;
+            for (const auto& s : systems) n += s->particleCount();
+            gMedians.particles = std::max(gMedians.particles, n);
+        }
+    }
+}
+
+void BM_FrameWithEffects(benchmark::State& state) {
+    Board& b = board();
+    if (!b.ok) return state.SkipWithError("no game screen");
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (frame++ % kFramesPerRound == 0) b.setOff();
+        state.ResumeTiming();
+        gMedians.withEffects.push_back(ms(b.frame()));
+    }
+    state.counters["draw_calls"] = sv::Application::instance()->window()->drawCallsLastFrame();
+}
+
+void BM_FrameWithoutEffects(benchmark::State& state) {
+    Board& b = board();
+    if (!b.ok) return state.SkipWithError("no game screen");
+    for (const auto& s : b.systems()) b.layer->platformLayer().removeProp(s);
+    for (auto _ : state) gMedians.without.push_back(ms(b.frame()));
+    state.counters["draw_calls"] = sv::Application::instance()->window()->drawCallsLastFrame();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrameWithEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameWithoutEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
