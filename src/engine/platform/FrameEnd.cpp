@@ -5,9 +5,11 @@
 
 namespace engine {
 namespace {
+// Never destroyed: singletons torn down at exit (the rules engine with a game on its board) still
+// hand their sprites here after every other static may have gone.
 std::vector<std::shared_ptr<const void>>& kept() {
-    static std::vector<std::shared_ptr<const void>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<const void>>;
+    return *list;
 }
 }  // namespace
 
