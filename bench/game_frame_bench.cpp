@@ -5,7 +5,8 @@
 //   BM_GameUpdate      the update step of it without drawing (the action tree's step, which runs
 //                      the scene manager's frame and the layout pass);
 //   BM_SdlRendererFrame the same frame's quads through SDL_Renderer, one SDL_RenderCopyExF per
-//                      quad of our draw list, with textures made from the same atlases.
+//                      quad of our draw list, with textures made from the same atlases;
+//   BM_FramePair       both in turn, frame by frame, so that both meet the same load.
 // Prints the medians, our draw calls and the ratio at exit. LINES_BENCH_SHOT=<file.png> saves
 // our frame and LINES_BENCH_SDL_SHOT=<file.png> the baseline's, to check that both show it.
 #include <SDL.h>
@@ -63,7 +64,7 @@ double median(std::vector<double> v) {
 }
 
 struct Figures {
-    std::vector<double> frame, update, sdl;
+    std::vector<double> frame, update, sdl, pairOurs, pairSdl;
     int drawCalls = 0;
     std::size_t quads = 0;
 } figures;
@@ -230,117 +231,160 @@ struct SdlQuad {
     std::uint32_t rgba;
 };
 
-void BM_SdlRendererFrame(benchmark::State& state) {
-    if (!game_->error.empty()) {
-        state.SkipWithError(game_->error.c_str());
-        return;
+// The same frame's quads through SDL_Renderer on a window of its own.
+class SdlBaseline {
+public:
+    explicit SdlBaseline(const engine::DrawList& list) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        window_ = SDL_CreateWindow("sdl baseline", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
+        r_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (r_ == nullptr) {
+            error = SDL_GetError();
+            return;
+        }
+        const auto& v = list.vertices();
+        const auto& idx = list.indices();
+        for (const engine::Batch& b : list.batches()) {
+            const engine::Texture* t = b.state.texture;
+            SDL_Texture*& st = textures_[t];
+            if (st == nullptr) {
+                st = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+                SDL_UpdateTexture(st, nullptr, t->pixels().data(), t->width() * 4);
+            }
+            // Quads are four vertices and six indices each; the first index is the first corner.
+            for (std::uint32_t i = b.firstIndex; i + 6 <= b.firstIndex + b.indexCount; i += 6)
+                quads_.push_back(quadOf(&v[idx[i]], *t, st, b.state));
+        }
     }
-    // Our frame's list, drawn once more so it is the frame measured above.
-    engine::Window& window = *sv::Application::instance()->window();
-    window.render();
-    const engine::DrawList& list = window.lastDrawList();
+    ~SdlBaseline() {
+        for (const auto& [t, st] : textures_) SDL_DestroyTexture(st);
+        if (r_) SDL_DestroyRenderer(r_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
 
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Window* win = SDL_CreateWindow("sdl baseline", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (r == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    std::map<const engine::Texture*, SDL_Texture*> textures;
-    std::vector<SdlQuad> quads;
-    const auto& v = list.vertices();
-    const auto& idx = list.indices();
-    for (const engine::Batch& b : list.batches()) {
-        const engine::Texture* t = b.state.texture;
-        SDL_Texture*& st = textures[t];
-        if (st == nullptr) {
-            st = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
-            SDL_UpdateTexture(st, nullptr, t->pixels().data(), t->width() * 4);
-        }
-        // Quads are four vertices and six indices each; the first index is the first corner.
-        for (std::uint32_t i = b.firstIndex; i + 6 <= b.firstIndex + b.indexCount; i += 6) {
-            const engine::Vertex* c = &v[idx[i]];
-            // The corner showing the texels' top left, its neighbours along u and along v.
-            int k = 0;
-            for (int j = 1; j < 4; ++j)
-                if (c[j].u + c[j].v < c[k].u + c[k].v) k = j;
-            const engine::Vertex& o = c[k];
-            const engine::Vertex& n1 = c[(k + 1) % 4];
-            const engine::Vertex& n3 = c[(k + 3) % 4];
-            const bool n1AlongU = std::abs(n1.u - o.u) > std::abs(n1.v - o.v);
-            const engine::Vertex& alongU = n1AlongU ? n1 : n3;
-            const engine::Vertex& alongV = n1AlongU ? n3 : n1;
-            const float ux = alongU.x - o.x, uy = alongU.y - o.y, vx = alongV.x - o.x, vy = alongV.y - o.y;
-            const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
-            const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
-            const float u0 = o.u, u1 = alongU.u, v0 = o.v, v1 = alongV.v;
-            const SDL_RendererFlip flip = ux * vy - uy * vx < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-            const SDL_Rect src{static_cast<int>(std::lround(u0 * t->width())), static_cast<int>(std::lround(v0 * t->height())),
-                               std::max(1, static_cast<int>(std::lround((u1 - u0) * t->width()))),
-                               std::max(1, static_cast<int>(std::lround((v1 - v0) * t->height())))};
-            quads.push_back({st, sdlBlend(b.state), b.state.scissor ? &*b.state.scissor : nullptr, src,
-                             SDL_FRect{cx - w / 2, cy - h / 2, w, h}, std::atan2(uy, ux) * 180.0 / M_PI, flip,
-                             c[0].rgba});
-        }
-    }
-    figures.quads = quads.size();
-    const auto frame = [&] {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const SdlQuad& q : quads) {
+    std::size_t quads() const { return quads_.size(); }
+
+    void frame(void (*finish)()) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        for (const SdlQuad& q : quads_) {
             if (q.scissor) {
                 const SDL_Rect clip{q.scissor->x, q.scissor->y, q.scissor->w, q.scissor->h};
-                SDL_RenderSetClipRect(r, &clip);
+                SDL_RenderSetClipRect(r_, &clip);
             } else {
-                SDL_RenderSetClipRect(r, nullptr);
+                SDL_RenderSetClipRect(r_, nullptr);
             }
             SDL_SetTextureBlendMode(q.texture, q.blend);
             SDL_SetTextureColorMod(q.texture, q.rgba & 0xff, (q.rgba >> 8) & 0xff, (q.rgba >> 16) & 0xff);
             SDL_SetTextureAlphaMod(q.texture, q.rgba >> 24);
-            SDL_RenderCopyExF(r, q.texture, &q.src, &q.dst, q.angle, nullptr, q.flip);
+            SDL_RenderCopyExF(r_, q.texture, &q.src, &q.dst, q.angle, nullptr, q.flip);
         }
-        SDL_RenderFlush(r);
-        game_->finish();
-    };
-    frame();
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        frame();
-        figures.sdl.push_back(millisSince(t0));
+        SDL_RenderFlush(r_);
+        finish();
     }
-    if (const char* shot = std::getenv("LINES_BENCH_SDL_SHOT")) {
+
+    void saveShot(const char* file) const {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch);
-        IMG_SavePNG(s, shot);
+        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch);
+        IMG_SavePNG(s, file);
         SDL_FreeSurface(s);
     }
-    state.counters["quads"] = static_cast<double>(quads.size());
-    for (const auto& [t, st] : textures) SDL_DestroyTexture(st);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
+
+    std::string error;
+
+private:
+    static SdlQuad quadOf(const engine::Vertex* c, const engine::Texture& t, SDL_Texture* st, const engine::DrawState& state) {
+        // The corner showing the texels' top left, its neighbours along u and along v.
+        int k = 0;
+        for (int j = 1; j < 4; ++j)
+            if (c[j].u + c[j].v < c[k].u + c[k].v) k = j;
+        const engine::Vertex& o = c[k];
+        const engine::Vertex& n1 = c[(k + 1) % 4];
+        const engine::Vertex& n3 = c[(k + 3) % 4];
+        const bool n1AlongU = std::abs(n1.u - o.u) > std::abs(n1.v - o.v);
+        const engine::Vertex& alongU = n1AlongU ? n1 : n3;
+        const engine::Vertex& alongV = n1AlongU ? n3 : n1;
+        const float ux = alongU.x - o.x, uy = alongU.y - o.y, vx = alongV.x - o.x, vy = alongV.y - o.y;
+        const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+        const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+        const auto texels = [](float a, int side) { return static_cast<int>(std::lround(a * static_cast<float>(side))); };
+        const SDL_Rect src{texels(o.u, t.width()), texels(o.v, t.height()),
+                           std::max(1, texels(alongU.u - o.u, t.width())), std::max(1, texels(alongV.v - o.v, t.height()))};
+        const SDL_RendererFlip flip = ux * vy - uy * vx < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        return {st, sdlBlend(state), state.scissor ? &*state.scissor : nullptr, src, SDL_FRect{cx - w / 2, cy - h / 2, w, h},
+                std::atan2(uy, ux) * 180.0 / M_PI, flip, c[0].rgba};
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* r_ = nullptr;
+    std::map<const engine::Texture*, SDL_Texture*> textures_;
+    std::vector<SdlQuad> quads_;
+};
+
+SdlBaseline* baseline_ = nullptr;
+
+void BM_SdlRendererFrame(benchmark::State& state) {
+    if (!game_->error.empty() || !baseline_->error.empty()) {
+        state.SkipWithError(game_->error.empty() ? baseline_->error.c_str() : game_->error.c_str());
+        return;
+    }
+    baseline_->frame(game_->finish);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        baseline_->frame(game_->finish);
+        figures.sdl.push_back(millisSince(t0));
+    }
+    if (const char* shot = std::getenv("LINES_BENCH_SDL_SHOT")) baseline_->saveShot(shot);
+    state.counters["quads"] = static_cast<double>(baseline_->quads());
+}
+
+// Ours and the baseline frame by frame in turn, so that both meet the same load on the machine.
+void BM_FramePair(benchmark::State& state) {
+    if (!game_->error.empty() || !baseline_->error.empty()) {
+        state.SkipWithError("no game or no baseline");
+        return;
+    }
+    engine::Window& window = *sv::Application::instance()->window();
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        window.render();
+        game_->finish();
+        figures.pairOurs.push_back(millisSince(t0));
+        t0 = Clock::now();
+        baseline_->frame(game_->finish);
+        figures.pairSdl.push_back(millisSince(t0));
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_GameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_SdlRendererFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlRendererFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FramePair)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     {
         Game game;
         game_ = &game;
+        // Our frame's list, drawn once more so that the baseline draws the frame measured.
+        sv::Application::instance()->window()->render();
+        SdlBaseline baseline(sv::Application::instance()->window()->lastDrawList());
+        figures.quads = baseline.quads();
+        baseline_ = &baseline;
         benchmark::RunSpecifiedBenchmarks();
+        baseline_ = nullptr;
         game_ = nullptr;
     }
     benchmark::Shutdown();
     const double frame = median(figures.frame), sdl = median(figures.sdl);
+    const double pairOurs = median(figures.pairOurs), pairSdl = median(figures.pairSdl);
     std::printf("game_frame_bench: frame %.3f ms median (%d draw calls, %zu quads), update %.2f us median, "
-                "SDL_Renderer %.3f ms median, SDL_Renderer / ours = %.2fx\n",
-                frame, figures.drawCalls, figures.quads, median(figures.update) * 1000, sdl, frame > 0 ? sdl / frame : 0.0);
+                "SDL_Renderer %.3f ms median; in turn: ours %.3f ms, SDL_Renderer %.3f ms, SDL_Renderer / ours = %.2fx\n",
+                frame, figures.drawCalls, figures.quads, median(figures.update) * 1000, sdl, pairOurs, pairSdl,
+                pairOurs > 0 ? pairSdl / pairOurs : 0.0);
     return 0;
 }
