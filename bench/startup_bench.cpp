@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +25,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::vector<double> launches;
+// The harness's processor time, every thread, its shutting down included: what the launch costs
+// on an idle machine, where the wall time above also counts waiting for a busy one.
+std::vector<double> cpu;
 
 struct Median {
     ~Median() {
         if (launches.empty()) return;
         std::vector<double> v = launches;
         std::sort(v.begin(), v.end());
-        std::printf("startup_bench: launch to the first frame %.1f ms median (%zu launches, %.1f to %.1f ms)\n",
-                    v[v.size() / 2], v.size(), v.front(), v.back());
+        std::vector<double> c = cpu;
+        std::sort(c.begin(), c.end());
+        std::printf("startup_bench: launch to the first frame %.1f ms median (%zu launches, %.1f to %.1f ms); "
+                    "processor time of a whole run %.1f ms median\n",
+                    v[v.size() / 2], v.size(), v.front(), v.back(), c[c.size() / 2]);
     }
 } median;
 
@@ -76,13 +83,16 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         }
         close(out[0]);
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; };
         if (!read1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("lines-harness failed");
             break;
         }
         state.SetIterationTime(seconds);
         launches.push_back(seconds * 1000);
+        cpu.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
