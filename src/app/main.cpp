@@ -1,10 +1,10 @@
-// The desktop program. Until the screens exist it opens the demo scenes.
+// The desktop program.
 // --screenshot FILE --frames N saves frame N as a PNG and quits.
 #include <cstdlib>
 #include <exception>
 #include <string>
 
-#include "app/demo/Startup.h"
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/data/DocumentsFolder.h"
 #include "engine/platform/Files.h"
@@ -59,6 +59,7 @@ int run(int argc, char** argv) {
             status = 1;
         }
     });
+    app::shutDownProgram();
     application.close();
     return status;
 }

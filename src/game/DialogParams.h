@@ -26,4 +26,14 @@ struct DialogParams : sv::SceneParams {
   std::function<void()> callback;
 };
 
+// The dialog scene as the Android back key reaches it.
+class DialogClosePort {
+ public:
+  virtual ~DialogClosePort() = default;
+  // Whether the live dialog has a close button.
+  virtual bool hasCloseButton() const = 0;
+  // What its close button does, with `params` in place of the dialog's own.
+  virtual void onCloseClick(const DialogParams& params) = 0;
+};
+
 }  // namespace game

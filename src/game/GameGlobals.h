@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,19 @@ class AppDelegatePort {
   virtual ~AppDelegatePort() = default;
   // Opens a page; whether it opened. The desktop opens nothing.
   virtual bool openUrl(const std::string& /*url*/) { return false; }
+  // The store's rating page of the game; whether it opened.
+  virtual bool openRateAppPage() { return false; }
+  // The platform's store page of the game; none on the desktop.
+  virtual std::optional<std::string> getAppStoreUrl() const { return std::nullopt; }
+  // The game's fan page on the social network, and the text shown for it.
+  virtual std::string getFBUrl() const { return {}; }
+  virtual std::string getFBUrlText() const { return {}; }
+  // The maker's web site, social-network page and microblog page; empty when not set.
+  virtual std::string amberleafUrl() const { return {}; }
+  virtual std::string fbUrl() const { return {}; }
+  virtual std::string twitterUrl() const { return {}; }
+  // The application's display name.
+  std::string name = "Bramsel Lines";
   bool isFirstRun = false;
 };
 
@@ -41,10 +55,29 @@ class AdNetworkPort {
 };
 
 // The social-network adapter (`facebook`).
+// A post on the social network; a title, link or image left out takes the adapter's default.
+struct SocialPost {
+  std::optional<std::string> title;
+  std::string message;
+  std::optional<std::string> url;
+  std::optional<std::string> imageUrl;
+  std::string userId;
+  std::function<void()> onSuccess, onFailure;
+};
+
 class SocialNetworkPort {
  public:
   virtual ~SocialNetworkPort() = default;
   virtual void init() {}
+  // Signs in; `callback` runs once the login has happened (never when logged in already).
+  virtual void login(std::function<void()> /*callback*/) {}
+  virtual bool isLoggedIn() const { return false; }
+  // Nothing unless logged in.
+  virtual void publish(SocialPost /*post*/) {}
+  // The game's and the maker's fan pages, in the social network's application when it can
+  // open them, else on the web; whether one opened.
+  virtual bool openFanPage() { return false; }
+  virtual bool openAmberleafFanPage() { return false; }
 };
 
 // The GameCircle adapter (`gameCircle`), on Android.

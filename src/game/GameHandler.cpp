@@ -16,7 +16,9 @@
 #include "kit/Utils.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Scene.h"
+#include "sv/factory/SceneFactory.h"
 #include "sv/manager/SceneManager.h"
+#include "sv/util/Logger.h"
 
 namespace game {
 namespace {
@@ -184,7 +186,20 @@ void GameHandler::resumeGame() {
   kit::resumeEngine();
 }
 
+namespace {
+
+// A screen of this build that has no handler yet opens nothing, as a refused opening does,
+// rather than stopping the program.
+bool hasScreen(std::string_view name, const char* operation) {
+  if (sv::SceneFactory::hasHandler(name)) return true;
+  sv::Logger::warn("GameHandler", operation, "no screen " + std::string(name));
+  return false;
+}
+
+}  // namespace
+
 void GameHandler::showHelp() {
+  if (!hasScreen(kit::HELP_SCENE, "showHelp()")) return;
   auto params = std::make_shared<sv::SceneParams>();
   params->animation = std::string("popIn");
   keep(globals().gameScenes.help, scenes().openScene(kit::HELP_SCENE, params));
@@ -242,7 +257,7 @@ std::vector<RewardOffer> GameHandler::checkRewards() {
 }
 
 void GameHandler::showRewardScene(const std::vector<RewardOffer>& rewards) {
-  if (isOpen(globals().gameScenes.reward)) return;
+  if (isOpen(globals().gameScenes.reward) || !hasScreen(kit::REWARD_SCENE, "showRewardScene()")) return;
   auto params = std::make_shared<RewardSceneParams>();
   params->animation = std::string("popIn");
   params->rewards = rewards;

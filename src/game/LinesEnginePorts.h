@@ -117,6 +117,8 @@ class SocialGamingPort {
   virtual ~SocialGamingPort() = default;
   virtual void init() {}
   virtual void showLeaderboards() {}
+  // The board `id`; none means the platform's default board.
+  virtual void showLeaderboard(const std::optional<std::string>& /*id*/) {}
   virtual std::string leaderboardId(int gameMode) const {
     return gameMode == GAME_MODE_ARCADE ? "LEADERBOARD_ID_ARCADE" : "LEADERBOARD_ID_CLASSIC";
   }
@@ -126,6 +128,7 @@ class SocialGamingPort {
 class AnalyticsPort {
  public:
   virtual ~AnalyticsPort() = default;
+  virtual void init() {}
   virtual void logEvent(const std::string& /*name*/, int /*count*/, const std::map<std::string, std::string>& /*attributes*/) {}
 };
 

@@ -26,6 +26,8 @@ extern std::string BG_SUFFIX;
 // The scale every sprite starts at: 0.5 on the half-scale profiles, else 1.
 extern float GLOBAL_SCALE_X;
 extern float GLOBAL_SCALE_Y;
+// The build setting: the Android build targets the Amazon store (store links, ad identifiers).
+inline bool ANDROID_BUILD_TARGET_AMAZON = false;
 inline constexpr float GFX_SCALE_X = 1;
 inline constexpr float GFX_SCALE_Y = 1;
 

@@ -31,7 +31,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"move", {Kind::Move, Arguments::Point}},       {"up", {Kind::Up, Arguments::Point}},
         {"doubletap", {Kind::DoubleTap, Arguments::Point}}, {"key", {Kind::Key, Arguments::Word}},
         {"back", {Kind::Back, Arguments::None}},        {"background", {Kind::Background, Arguments::None}},
-        {"foreground", {Kind::Foreground, Arguments::None}}, {"quit", {Kind::Quit, Arguments::None}},
+        {"foreground", {Kind::Foreground, Arguments::None}},
+        {"services", {Kind::Services, Arguments::None}}, {"scenes", {Kind::Scenes, Arguments::None}}, {"quit", {Kind::Quit, Arguments::None}},
         {"dump", {Kind::Dump, Arguments::None}},        {"board", {Kind::Board, Arguments::None}},
         {"log", {Kind::Log, Arguments::None}},          {"shot", {Kind::Shot, Arguments::Word}},
     };

@@ -8,7 +8,7 @@
 namespace app {
 
 struct HarnessCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, Key, Back, Background, Foreground, Quit, Dump, Board, Log, Shot };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, Key, Back, Background, Foreground, Services, Quit, Dump, Scenes, Board, Log, Shot };
     Kind kind = Kind::Frames;
     int line = 0;
     int frames = 0;

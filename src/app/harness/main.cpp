@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/demo/Startup.h"
+#include "app/Startup.h"
 #include "app/harness/HarnessDump.h"
 #include "app/harness/HarnessScript.h"
 #include "engine/core/Log.h"
@@ -21,8 +21,10 @@
 #include "engine/data/DocumentsFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "game/GameGlobals.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
+#include "services/Services.h"
 #include "sv/core/Application.h"
 #include "sv/manager/InputManager.h"
 #include "sv/util/Failure.h"
@@ -80,6 +82,8 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
+services::Services& services() { return *services::installedServices(); }
+
 // Drives the started program: frames on the manual clock, input as the platform gives it.
 class Driver {
   public:
@@ -132,6 +136,7 @@ int run(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
 
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
@@ -173,8 +178,13 @@ int run(int argc, char** argv) {
     startup.device = options.device;
     startup.documentsFolder = docs.string();
     startup.rulesSeed = options.seed;
-    if (const std::string error = app::startProgram(startup); !error.empty()) {
-        std::cerr << "lines-harness: " << error << "\n";
+    // The disk driver that the harness plays into announces itself as a critical message when the
+    // sound system opens; that is no fault, so it stays off the error output.
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+    const std::string startError = app::startProgram(startup);
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+    if (!startError.empty()) {
+        std::cerr << "lines-harness: " << startError << "\n";
         return 1;
     }
 
@@ -199,14 +209,30 @@ int run(int argc, char** argv) {
                 sv::InputManager::instance()->onKeyboard(c.key, true);
                 sv::InputManager::instance()->onKeyboard(c.key, false);
                 break;
-            // The desktop has no back key and no life cycle: nothing in the program takes them yet.
-            case Kind::Back: std::cout << "back: not handled\n"; break;
-            case Kind::Background: std::cout << "background: nothing listens\n"; break;
-            case Kind::Foreground: std::cout << "foreground: nothing listens\n"; break;
+            // Only the phone brands have a life cycle, and only Android a back key.
+            case Kind::Back: {
+                const std::optional<bool> handled = services().pressBackKey();
+                std::cout << "back: " << (handled.value_or(false) ? "handled" : "not handled") << "\n";
+                break;
+            }
+            case Kind::Background:
+                std::cout << "background: " << (services().goToBackground() ? "sent" : "nothing listens") << "\n";
+                break;
+            case Kind::Foreground:
+                std::cout << "foreground: " << (services().comeToForeground() ? "sent" : "nothing listens") << "\n";
+                break;
+            case Kind::Services:
+                for (const std::string& call : services().takeCalls()) std::cout << "service: " << call << "\n";
+                break;
             case Kind::Quit: stop = true; break;
             case Kind::Dump: std::cout << app::dumpScreen(); break;
+            case Kind::Scenes: {
+                const std::string screen = app::dumpScreen();
+                std::cout << screen.substr(0, screen.find('\n') + 1);
+                break;
+            }
             case Kind::Board:
-                if (game::linesEngine().state() == game::LINES_STATE_INIT) {
+                if (game::globals().gameScenes.game.expired()) {
                     std::cout << "board: no game is running\n";
                 } else {
                     std::cout << game::linesEngine().dumpState();
@@ -231,6 +257,7 @@ int run(int argc, char** argv) {
         if (stop) break;
     }
     std::cout.flush();
+    app::shutDownProgram();
     sv::Application::instance()->close();
     engine::setLogSink({});
     if (ownDocs) {

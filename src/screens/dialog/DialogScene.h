@@ -51,17 +51,19 @@ struct Dialog {
 // The handler of the one modal scene that shows every dialog of the game. It dims everything
 // below, draws its dialogs on two front layers (the dim, then the dialog), and keeps them on a
 // stack whose last one is live. Made afresh for every opening.
-class DialogScene final : public sv::SceneHandler, public std::enable_shared_from_this<DialogScene> {
+class DialogScene final : public sv::SceneHandler,
+                          public game::DialogClosePort,
+                          public std::enable_shared_from_this<DialogScene> {
   public:
     void onCreate(sv::SceneParams& params) override;
     void onDestroy() override;
 
     // Whether the live dialog has a close button; false on an empty stack.
-    bool hasCloseButton() const;
+    bool hasCloseButton() const override;
     // The close button and the back key: with more than one dialog the top one pops out and the
     // scene stays; otherwise the scene closes at once (the pause dialog resumes the game first).
     // Then the params' callback. Nothing without a close button.
-    void onCloseClick(const game::DialogParams& params);
+    void onCloseClick(const game::DialogParams& params) override;
 
     // Building blocks of the kinds.
     std::shared_ptr<sv::Group> createDialogGroup();

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "kit/KvnAudio.h"
+#include "services/CallLog.h"
 
 namespace services {
 
 // The native Android audio extension as this build has it: no sound is made, every call is
 // recorded, the sound pool hands out ids and the music players live by name, as the device's
 // players do, so the mixer's decisions (load once, start an existing player again) can be seen.
-class KVNEXTAudioAndroid : public kit::AndroidAudio {
+class KVNEXTAudioAndroid : public kit::AndroidAudio, public CallLog {
   public:
     struct Player {
         int channel = 0;
@@ -32,18 +33,14 @@ class KVNEXTAudioAndroid : public kit::AndroidAudio {
     void pauseAllMusics() override;
     void resumeAllMusics() override;
 
-    // Every call in order, as "name(arguments)", numbers as the shortest text that reads back.
-    const std::vector<std::string>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
+    // Numbers in the calls are the shortest text that reads back.
+
     int maxStreams() const { return maxStreams_; }
     // The pooled sound's path; empty for an id the pool never gave.
     std::string pooledPath(int soundId) const;
     const Player* player(const std::string& name) const;
 
   private:
-    void record(const std::string& call) { calls_.push_back(call); }
-
-    std::vector<std::string> calls_;
     int maxStreams_ = 0;
     std::map<std::string, int> poolIds_;
     std::vector<std::string> pool_;

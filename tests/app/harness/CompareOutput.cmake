@@ -1,5 +1,6 @@
-# Runs HARNESS on SCRIPT and compares its standard output with the file EXPECTED.
-execute_process(COMMAND ${HARNESS} ${SCRIPT}
+# Runs HARNESS with the options ARGS (a list, optional) on SCRIPT and compares its standard output
+# with the file EXPECTED.
+execute_process(COMMAND ${HARNESS} ${ARGS} ${SCRIPT}
   OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "harness failed (${status}): ${errors}")

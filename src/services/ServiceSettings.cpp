@@ -1,0 +1,130 @@
+#include "services/ServiceSettings.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/data/AtomicFile.h"
+#include "engine/data/RecordText.h"
+
+namespace services {
+
+const std::vector<SettingInfo>& knownSettings() {
+    static const std::vector<SettingInfo> settings = {
+        {"makerPackagePrefix", "BRAMSEL_MAKER_PACKAGE_PREFIX", false},
+        {"amberleafUrl", "BRAMSEL_AMBERLEAF_URL", false},
+        {"fbUrl", "BRAMSEL_FB_URL", false},
+        {"twitterUrl", "BRAMSEL_TWITTER_URL", false},
+        {"iosStoreId", "BRAMSEL_IOS_STORE_ID", false},
+        {"appStoreUrl", "BRAMSEL_APP_STORE_URL", false},
+        {"googlePlayUrl", "BRAMSEL_GOOGLE_PLAY_URL", false},
+        {"amazonUrl", "BRAMSEL_AMAZON_URL", false},
+        {"facebookAppId", "BRAMSEL_FACEBOOK_APP_ID", false},
+        {"facebookAppSecret", "BRAMSEL_FACEBOOK_APP_SECRET", true},
+        {"facebookImageUrl", "BRAMSEL_FACEBOOK_IMAGE_URL", false},
+        {"facebookFanPageId", "BRAMSEL_FACEBOOK_FAN_PAGE_ID", false},
+        {"facebookFanPageUrl", "BRAMSEL_FACEBOOK_FAN_PAGE_URL", false},
+        {"amberleafFanPageId", "BRAMSEL_AMBERLEAF_FAN_PAGE_ID", false},
+        {"amberleafFanPageUrl", "BRAMSEL_AMBERLEAF_FAN_PAGE_URL", false},
+        {"chartboostAppId", "BRAMSEL_CHARTBOOST_APP_ID", false},
+        {"chartboostAppSignature", "BRAMSEL_CHARTBOOST_APP_SIGNATURE", true},
+        {"chartboostAppIdAndroid", "BRAMSEL_CHARTBOOST_APP_ID_ANDROID", false},
+        {"chartboostAppSignatureAndroid", "BRAMSEL_CHARTBOOST_APP_SIGNATURE_ANDROID", true},
+        {"chartboostAppIdAmazon", "BRAMSEL_CHARTBOOST_APP_ID_AMAZON", false},
+        {"chartboostAppSignatureAmazon", "BRAMSEL_CHARTBOOST_APP_SIGNATURE_AMAZON", true},
+    };
+    return settings;
+}
+
+const SettingInfo* findSetting(std::string_view name) {
+    for (const SettingInfo& info : knownSettings())
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+ServiceSettings::Environment ServiceSettings::processEnvironment() {
+    return [](const std::string& variable) -> std::optional<std::string> {
+        const char* value = std::getenv(variable.c_str());
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+std::string ServiceSettings::settingsFile(const std::string& documentsFolder, const Environment& environment) {
+    if (environment)
+        if (auto named = environment("BRAMSEL_SETTINGS_FILE"); named && !named->empty()) return *named;
+    if (documentsFolder.empty()) return {};
+    return (std::filesystem::path(documentsFolder) / SETTINGS_FILE).string();
+}
+
+namespace {
+
+void warn(const std::string& text) { engine::platformLog("[warn]\tsettings: " + text); }
+
+void readFile(ServiceSettings& settings, const std::string& path) {
+    const engine::FileRead read = engine::readFileWhole(engine::posixFileSystem(), path);
+    if (read.status == engine::ReadStatus::Missing) return;
+    if (read.status != engine::ReadStatus::Ok) {
+        warn(read.error);
+        return;
+    }
+    const auto parsed = engine::parseRecordText(read.text);
+    if (!parsed) {
+        // The message names a place in the text, never what stands there.
+        warn(path + " does not read: " + parsed.error().message.substr(0, parsed.error().message.find(':')));
+        return;
+    }
+    for (const auto& [key, value] : parsed.value()) {
+        const std::string* name = key.string();
+        if (name == nullptr || findSetting(*name) == nullptr) {
+            warn(path + ": unknown setting " + (name ? *name : std::string("(a list entry)")));
+            continue;
+        }
+        if (!value.isString()) {
+            warn(path + ": " + *name + " is not text");
+            continue;
+        }
+        settings.set(*name, *value.asString());
+    }
+}
+
+}  // namespace
+
+ServiceSettings ServiceSettings::read(const std::string& path, const Environment& environment) {
+    ServiceSettings settings;
+    if (!path.empty()) readFile(settings, path);
+    if (environment)
+        for (const SettingInfo& info : knownSettings())
+            if (auto value = environment(std::string(info.environment)); value && !value->empty())
+                settings.set(info.name, std::move(*value));
+    return settings;
+}
+
+void ServiceSettings::set(std::string_view name, std::string value) { values_[std::string(name)] = std::move(value); }
+
+std::optional<std::string> ServiceSettings::get(std::string_view name) const {
+    const auto found = values_.find(name);
+    if (found == values_.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> ServiceSettings::secretValues() const {
+    std::vector<std::string> secrets;
+    for (const auto& [name, value] : values_)
+        if (const SettingInfo* info = findSetting(name); info && info->secret && !value.empty()) secrets.push_back(value);
+    return secrets;
+}
+
+bool requireSettings(const ServiceSettings& settings, std::string_view service, const std::vector<std::string_view>& names,
+                     std::string_view consequence) {
+    std::string missing;
+    for (std::string_view name : names)
+        if (!settings.has(name)) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    if (missing.empty()) return true;
+    const bool several = missing.find(',') != std::string::npos;
+    engine::platformLog("[warn]\t" + std::string(service) + ": missing setting" + (several ? "s " : " ") + missing + "; " +
+                        std::string(consequence));
+    return false;
+}
+
+}  // namespace services
