@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/platform/Color.h"
@@ -19,6 +20,9 @@ public:
 
     const Affine& toWindow() const { return toWindow_; }
     const Color& color() const { return color_; }
+    // The window rectangle the prop is clipped to, when there is one: decks that draw many
+    // pieces leave out those that fall wholly outside it.
+    const std::optional<ScissorBox>& clip() const { return state_.scissor; }
 
     // Four corners in local units with their texture corners, tinted by the prop's colour.
     void quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/FrameClock.h"
+#include "engine/core/FrameRate.h"
 #include "engine/platform/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Sound.h"
@@ -51,6 +52,8 @@ int RunLoop::run() {
             if (afterRender_) afterRender_(frame);
             window_.present();
         }
+        // Frames of the loop, drawn or kept, as the frame rate counts them.
+        frameRate().frameShown(elapsed);
         endFrame();
         if (frameLimit_ > 0 && frame >= frameLimit_) break;
 

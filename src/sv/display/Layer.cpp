@@ -57,9 +57,14 @@ void Layer::setSize(double width, double height, bool custom) {
 }
 
 void Layer::createCamera(bool /*ortho*/, double nearPlane, double farPlane) {
-    camera_ = std::make_shared<engine::Camera>();
-    camera_->nearPlane = static_cast<float>(nearPlane);
-    camera_->farPlane = static_cast<float>(farPlane);
+    auto camera = std::make_shared<engine::Camera>();
+    camera->nearPlane = static_cast<float>(nearPlane);
+    camera->farPlane = static_cast<float>(farPlane);
+    setCamera(std::move(camera));
+}
+
+void Layer::setCamera(std::shared_ptr<engine::Camera> camera) {
+    camera_ = std::move(camera);
     platformLayer().setCamera(camera_);
 }
 

@@ -68,6 +68,8 @@ class Layer : public DisplayObject {
     // An orthographic camera (whatever `ortho` says) given to the platform layer.
     void createCamera(bool ortho = true, double nearPlane = 1, double farPlane = -1);
     const std::shared_ptr<engine::Camera>& getCamera() const { return camera_; }
+    // A camera that other layers may share; null takes the camera off.
+    void setCamera(std::shared_ptr<engine::Camera> camera);
     // The global display scales of the screen profiles, 0.5 and 1, need no change.
     void fixScale(bool dontAdjLoc = false);
     // Whether a window point falls in the viewport: outside it the layer shows nothing to touch.

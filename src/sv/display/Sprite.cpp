@@ -47,8 +47,6 @@ std::mt19937& Sprite::effectRandom() {
     return generator;
 }
 
-void Sprite::setTexture(const std::string& path) { apply(TextureManager::request(path), path); }
-
 void Sprite::release() {
     if (const auto* path = std::get_if<std::string>(&texturePath_)) TextureManager::remove(*path);
 }
@@ -143,26 +141,10 @@ const PropertyTable& Sprite::classProperties() {
     using A = const Arguments&;
     static const PropertyTable table = [] {
         PropertyTable t = DisplayObject::classProperties();
-        t.setter<Sprite>("setTexture", [](Sprite& s, A a) {
-            if (const auto* path = a[0].text()) {
-                s.setTexture(*path);
-            } else if (const auto* texture = a[0].as<std::shared_ptr<engine::Texture>>()) {
-                s.setTexture(*texture);
-            } else {
-                s.setTexture(std::shared_ptr<engine::Texture>());
-            }
-        });
+        addTextureProperties<Sprite>(t);
         t.setter<Sprite>("setSize", [](Sprite& s, A a) { s.setSize(a.number(0), a.number(1)); });
         t.setter<Sprite>("setWidth", [](Sprite& s, A a) { s.setWidth(a.number(0, 0)); });
         t.setter<Sprite>("setHeight", [](Sprite& s, A a) { s.setHeight(a.number(0, 0)); });
-        t.getter<Sprite>("getTexture", [](Sprite& s) { return s.getTexture(); });
-        t.getter<Sprite>("getTexturePath", [](Sprite& s) {
-            const TextureSource& source = s.getTexturePath();
-            if (const auto* path = std::get_if<std::string>(&source)) return Value(*path);
-            if (const auto* texture = std::get_if<std::shared_ptr<engine::Texture>>(&source))
-                return Value(*texture);
-            return Value();
-        });
         return t;
     }();
     return table;

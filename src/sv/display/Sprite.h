@@ -34,9 +34,6 @@ class Sprite : public DisplayObject, public TextureDrawable<Sprite>, public Resi
     // The presentation's own numbers for the wobble and the colour cycle; tests seed it.
     static std::mt19937& effectRandom();
 
-    using TextureDrawable<Sprite>::setTexture;
-    // A path: the shared texture of TextureManager.
-    void setTexture(const std::string& path);
     // Frees the shared texture of the path for every user of it; nothing without a path.
     void release();
 

@@ -6,6 +6,8 @@
 
 #include "engine/platform/Texture.h"
 #include "sv/lang/Class.h"
+#include "sv/manager/TextureManager.h"
+#include "sv/util/PropertyUtil.h"
 #include "sv/util/Failure.h"
 
 namespace sv {
@@ -24,6 +26,8 @@ class TextureDrawable {
 
   public:
     void setTexture(const std::shared_ptr<engine::Texture>& texture) { apply(texture, texture); }
+    // A path: the shared texture of TextureManager.
+    void setTexture(const std::string& path) { apply(TextureManager::request(path), path); }
 
     const std::shared_ptr<engine::Texture>& getTexture() const { return host().textureField(); }
     const TextureSource& getTexturePath() const { return host().texturePathField(); }
@@ -41,5 +45,27 @@ class TextureDrawable {
         if (sizeToTexture) self.setSize(texture->width(), texture->height());
     }
 };
+
+// The "texture" parameter of a TextureDrawable class C: a path (the shared texture of
+// TextureManager) or a texture; and its getters.
+template <class C>
+void addTextureProperties(PropertyTable& t) {
+    t.template setter<C>("setTexture", [](C& s, const Arguments& a) {
+        if (const auto* path = a[0].text()) {
+            s.setTexture(*path);
+        } else if (const auto* texture = a[0].as<std::shared_ptr<engine::Texture>>()) {
+            s.setTexture(*texture);
+        } else {
+            s.setTexture(std::shared_ptr<engine::Texture>());
+        }
+    });
+    t.template getter<C>("getTexture", [](C& s) { return s.getTexture(); });
+    t.template getter<C>("getTexturePath", [](C& s) {
+        const TextureSource& source = s.getTexturePath();
+        if (const auto* path = std::get_if<std::string>(&source)) return Value(*path);
+        if (const auto* texture = std::get_if<std::shared_ptr<engine::Texture>>(&source)) return Value(*texture);
+        return Value();
+    });
+}
 
 }  // namespace sv
