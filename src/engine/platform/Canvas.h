@@ -23,6 +23,10 @@ public:
     // The window rectangle the prop is clipped to, when there is one: decks that draw many
     // pieces leave out those that fall wholly outside it.
     const std::optional<ScissorBox>& clip() const { return state_.scissor; }
+    // The canvas of something drawn inside the prop: `local` applied first, coloured by `tint`.
+    Canvas nested(const Affine& local, const Color& tint) const {
+        return Canvas(list_, toWindow_ * local, color_ * tint, inherited_, state_);
+    }
 
     // Four corners in local units with their texture corners, tinted by the prop's colour.
     void quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],

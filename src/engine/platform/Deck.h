@@ -29,6 +29,7 @@ public:
     void setRect(const Rect& r) { rect_ = r; }
     const Rect& rect() const { return rect_; }
     void setUVRect(const Rect& uv) { uv_ = uv; }
+    const Rect& uvRect() const { return uv_; }
 
     std::optional<Rect> bounds(int index) const override;
     void draw(int index, Canvas& canvas) const override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
+#include "engine/platform/Particles.h"
 #include "engine/platform/TextBox.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/Window.h"
@@ -363,6 +365,39 @@ TEST_F(PixelTest, RunLoopStepsOncePerFrameAndReleasesAtFrameEnd) {
     EXPECT_EQ(loop.run(), 3);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(PixelTest, ASeededParticleFrameIsLitWhereItsSpritesAreAndDarkElsewhere) {
+    using O = ParticleOperand;
+    using A = ParticleAttribute;
+    auto init = std::make_shared<ParticleProgram>();
+    init->add(particleOp(ParticleOpCode::Random, O::attribute(A::X), O::constant(-70), O::constant(70)));
+    init->add(particleOp(ParticleOpCode::Random, O::attribute(A::Y), O::constant(-50), O::constant(50)));
+    auto render = std::make_shared<ParticleProgram>();
+    render->add(particleOp(ParticleOpCode::EmitSprite));
+    render->add(particleOp(ParticleOpCode::Set, O::attribute(A::SpriteGreen), O::constant(0.5f)));
+    render->add(particleOp(ParticleOpCode::Set, O::attribute(A::SpriteBlue), O::constant(0)));
+    render->add(particleOp(ParticleOpCode::Set, O::attribute(A::SpriteRotation), O::constant(45)));
+    auto deck = std::make_shared<Quad>();
+    deck->setTexture(solid(1, 1, {1, 1, 1, 1}));
+    deck->setRect({-4, -4, 4, 4});
+    auto system = std::make_shared<ParticleSystem>(4, 4, 0, 1);
+    ASSERT_TRUE(system->setState(1, {1, 1, init, render}));
+    system->setDeck(deck);
+    system->setBlendMode(BlendMode::Add);
+    addLayer()->insertProp(system);
+    ParticleSystem::seedRandom(2026);
+    ASSERT_EQ(system->surge(4, 0, 0), 4);
+    window->render();
+    for (int i = 0; i < system->spriteCount(); ++i) {
+        const int x = kW / 2 + static_cast<int>(std::lround(system->sprite(i).x));
+        const int y = kH / 2 + static_cast<int>(std::lround(system->sprite(i).y));
+        expectPixel(x, y, {1, 0.5f, 0, 1}, "a particle's sprite");
+        // Turned by 45 degrees: the corner of the unturned square stays dark.
+        expectPixel(x + 3, y + 3, {0, 0, 0, 1}, "outside the turned sprite");
+    }
+    expectPixel(0, 0, {0, 0, 0, 1}, "away from every particle");
+    expectPixel(kW - 1, kH - 1, {0, 0, 0, 1}, "away from every particle");
 }
 
 }  // namespace
