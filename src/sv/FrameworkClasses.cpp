@@ -1,7 +1,13 @@
 #include "sv/FrameworkClasses.h"
 
 #include "sv/display/MapSprite.h"
+#include "sv/display/NinePatch.h"
 #include "sv/display/SpriteSheet.h"
+#include "sv/gui/Button.h"
+#include "sv/gui/Joystick.h"
+#include "sv/gui/MessageBox.h"
+#include "sv/gui/Panel.h"
+#include "sv/layout/HBoxLayout.h"
 #include "sv/tmx/TMXMap.h"
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/tmx/TMXMapView.h"
@@ -22,6 +28,12 @@ const std::vector<FrameworkClass>& frameworkExtraClasses() {
         {"TMXMapView", [] { return std::make_shared<TMXMapView>(); }},
         {"SpriteSheet", [] { return SpriteSheet::create(); }},
         {"FpsMonitor", [] { return std::make_shared<FpsMonitor>(); }},
+        {"NinePatch", [] { return NinePatch::create(); }},
+        {"Button", [] { return Button::create(); }},
+        {"Joystick", [] { return Joystick::create(); }},
+        {"Panel", [] { return Panel::create(); }},
+        {"MessageBox", [] { return MessageBox::create(); }},
+        {"HBoxLayout", [] { return HBoxLayout::create(); }},
     };
     return classes;
 }

@@ -20,6 +20,9 @@ public:
 
     const Affine& toWindow() const { return toWindow_; }
     const Color& color() const { return color_; }
+    // The drawing prop's own scale, for decks whose parts keep their size while others stretch.
+    void setOwnScale(Vec2 scale) { ownScale_ = scale; }
+    Vec2 ownScale() const { return ownScale_; }
     // The window rectangle the prop is clipped to, when there is one: decks that draw many
     // pieces leave out those that fall wholly outside it.
     const std::optional<ScissorBox>& clip() const { return state_.scissor; }
@@ -63,6 +66,7 @@ private:
     Color pen_;
     float penWidth_ = 1;
     float pointSize_ = 1;
+    Vec2 ownScale_{1, 1};
 };
 
 }  // namespace engine

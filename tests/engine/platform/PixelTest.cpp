@@ -11,6 +11,7 @@
 #include "engine/platform/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/RunLoop.h"
+#include "engine/platform/StretchPatch.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/Particles.h"
@@ -398,6 +399,74 @@ TEST_F(PixelTest, ASeededParticleFrameIsLitWhereItsSpritesAreAndDarkElsewhere) {
     }
     expectPixel(0, 0, {0, 0, 0, 1}, "away from every particle");
     expectPixel(kW - 1, kH - 1, {0, 0, 0, 1}, "away from every particle");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A 3x3 image: red corners, green edges, a blue middle.
+std::shared_ptr<Texture> patchImage() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool cornerX = x != 1, cornerY = y != 1;
+            const bool corner = cornerX && cornerY, middle = !cornerX && !cornerY;
+            const std::uint8_t c[4] = {static_cast<std::uint8_t>(corner ? 255 : 0),
+                                       static_cast<std::uint8_t>(!corner && !middle ? 255 : 0),
+                                       static_cast<std::uint8_t>(middle ? 255 : 0), 255};
+            px.insert(px.end(), c, c + 4);
+        }
+    auto t = Texture::fromStraightPixels(3, 3, std::move(px));
+    t->setFilter(Texture::Filter::Nearest);
+    return t;
+}
+
+TEST_F(PixelTest, StretchPatchKeepsItsCornersWhileTheMiddleStretches) {
+    auto layer = addLayer();
+    // A 30 by 30 deck scaled to 150 by 90: the corners stay 10 by 10 pixels.
+    auto deck = std::make_shared<StretchPatch>();
+    deck->setTexture(patchImage());
+    deck->setRect({-15, -15, 15, 15});
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    p->setScl(5, 3);
+    layer->insertProp(p);
+    window->render();
+    // The patch covers x 25..175, y 30..120 of the window.
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, black{0, 0, 0, 1};
+    expectPixel(27, 32, red, "top-left corner");
+    expectPixel(33, 38, red, "the corner's far pixel");
+    expectPixel(37, 32, green, "just past the corner: the top edge");
+    expectPixel(172, 117, red, "bottom-right corner");
+    expectPixel(162, 117, green, "bottom edge");
+    expectPixel(27, 75, green, "left edge");
+    expectPixel(100, 75, blue, "the middle fills the rest");
+    expectPixel(40, 45, blue, "the middle reaches the corner's inner edge");
+    expectPixel(20, 75, black, "nothing outside");
+}
+
+TEST(StretchPatchEdges, FixedPartsKeepTheirScaledLength) {
+    const std::vector<StretchPatch::Span> thirds = {{1, false}, {1, true}, {1, false}};
+    struct Case {
+        const char* what;
+        std::vector<StretchPatch::Span> spans;
+        float scale;
+        std::vector<float> edges;  // of a side from -15 to 15
+    } cases[] = {
+        {"unscaled", thirds, 1, {-15, -5, 5, 15}},
+        {"scaled up", thirds, 5, {-15, -13, 13, 15}},
+        {"scaled down past the fixed parts", thirds, 0.5f, {-15, 0, 0, 15}},
+        {"a quarter either side", {{0.25f, false}, {0.5f, true}, {0.25f, false}}, 1, {-15, -7.5f, 7.5f, 15}},
+        {"nothing stretches", {{1, false}, {1, false}}, 4, {-15, 0, 15}},
+    };
+    for (const auto& c : cases) {
+        const auto got = StretchPatch::edges(c.spans, -15, 15, c.scale);
+        ASSERT_EQ(got.size(), c.edges.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.edges[i], 1e-4) << c.what << " " << i;
+    }
 }
 
 }  // namespace
