@@ -8,6 +8,7 @@
 #include "sv/gui/MessageBox.h"
 #include "sv/gui/Panel.h"
 #include "sv/layout/HBoxLayout.h"
+#include "sv/physics/PhysicsWorld.h"
 #include "sv/tmx/TMXMap.h"
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/tmx/TMXMapView.h"
@@ -34,6 +35,11 @@ const std::vector<FrameworkClass>& frameworkExtraClasses() {
         {"Panel", [] { return Panel::create(); }},
         {"MessageBox", [] { return MessageBox::create(); }},
         {"HBoxLayout", [] { return HBoxLayout::create(); }},
+        {"PhysicsWorld", [] { return std::make_shared<PhysicsWorld>(); }},
+        // A body and a fixture take over platform objects: made here in a world of their own,
+        // which they outlive as empty handles.
+        {"PhysicsBody", [] { return PhysicsWorld().addBody(); }},
+        {"PhysicsFixture", [] { return PhysicsWorld().addBody()->addCircle(0, 0, 1); }},
     };
     return classes;
 }

@@ -134,7 +134,8 @@ TEST(FrameworkClasses, EveryOneConstructs) {
     EXPECT_EQ(names, (std::vector<std::string>{"TMXMap", "TMXTileset", "TMXLayer", "TMXObjectGroup",
                                                "TMXObject", "TMXMapLoader", "MapSprite", "BackgroundSprite",
                                                "TMXMapView", "SpriteSheet", "FpsMonitor", "NinePatch",
-                                               "Button", "Joystick", "Panel", "MessageBox", "HBoxLayout"}));
+                                               "Button", "Joystick", "Panel", "MessageBox", "HBoxLayout",
+                                               "PhysicsWorld", "PhysicsBody", "PhysicsFixture"}));
     sv::ResourceManager::setRoot(savedRoot);
     engine::actionTree().clear();
 }
