@@ -1,6 +1,7 @@
 #include "sv/FrameworkClasses.h"
 
 #include "sv/display/MapSprite.h"
+#include "sv/display/Mesh.h"
 #include "sv/display/NinePatch.h"
 #include "sv/display/SpriteSheet.h"
 #include "sv/gui/Button.h"
@@ -8,6 +9,7 @@
 #include "sv/gui/MessageBox.h"
 #include "sv/gui/Panel.h"
 #include "sv/layout/HBoxLayout.h"
+#include "sv/manager/ShaderManager.h"
 #include "sv/physics/PhysicsWorld.h"
 #include "sv/tmx/TMXMap.h"
 #include "sv/tmx/TMXMapLoader.h"
@@ -40,6 +42,8 @@ const std::vector<FrameworkClass>& frameworkExtraClasses() {
         // which they outlive as empty handles.
         {"PhysicsBody", [] { return PhysicsWorld().addBody(); }},
         {"PhysicsFixture", [] { return PhysicsWorld().addBody()->addCircle(0, 0, 1); }},
+        {"Mesh", [] { return Mesh::create(); }},
+        {"ShaderManager", [] { return std::make_shared<ShaderManager>(); }},
     };
     return classes;
 }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ShaderProgram;
+
 // What a prop draws into: its full transform to window pixels, its colour and draw state. Decks
 // and text boxes add textured triangles; script-drawn decks use the pen operations, which make
 // the same triangles on the white texel, so shapes batch with text and with each other.
@@ -51,6 +53,11 @@ public:
     void drawEllipse(Vec2 centre, float rx, float ry, int steps);
     void fillEllipse(Vec2 centre, float rx, float ry, int steps);
     void fillFan(std::span<const Vec2> points);
+    // Triangles of vertices in local units, each of its own colour times the prop's, drawn with
+    // a shader program when one is given.
+    void coloredTriangles(std::span<const Vec2> positions, std::span<const Color> colors,
+                          std::span<const std::uint32_t> indices,
+                          const std::shared_ptr<const ShaderProgram>& program = nullptr);
 
     std::uint32_t vertexColor(const Color& c) const;
 

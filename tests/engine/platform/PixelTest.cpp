@@ -11,7 +11,9 @@
 #include "engine/platform/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/RunLoop.h"
+#include "engine/platform/ShaderProgram.h"
 #include "engine/platform/StretchPatch.h"
+#include "engine/platform/VertexMesh.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/Particles.h"
@@ -467,6 +469,94 @@ TEST(StretchPatchEdges, FixedPartsKeepTheirScaledLength) {
         ASSERT_EQ(got.size(), c.edges.size()) << c.what;
         for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.edges[i], 1e-4) << c.what << " " << i;
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+uniform mat4 transform;
+uniform vec4 ucolor;
+attribute vec4 position;
+attribute vec4 color;
+varying vec4 v;
+void main() { gl_Position = transform * position; v = color * ucolor; }
+)";
+
+// A mesh corner to corner: red at the left, blue at the right.
+std::shared_ptr<Prop> gradientMesh(const std::shared_ptr<Layer>& layer, std::shared_ptr<const ShaderProgram> shader) {
+    auto deck = std::make_shared<VertexMesh>();
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    deck->setVertices({{{-100, -75}, red}, {{100, -75}, blue}, {{100, 75}, blue}, {{-100, 75}, red}});
+    deck->setShader(std::move(shader));
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    layer->insertProp(p);
+    return p;
+}
+
+TEST_F(PixelTest, MeshesDrawThroughTheirShaderAndFallBackWhenItFails) {
+    struct Case {
+        const char* what;
+        const char* fragment;
+        Color left, middle, right;
+    } cases[] = {
+        {"the vertex colours interpolated", "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }",
+         {1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}},
+        {"the program's own colouring", "precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }",
+         {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}},
+        {"a program that does not compile: the renderer's shading",
+         "precision mediump float; varying vec4 v; void main() { gl_FragColor = v + ucolor + nonsense; }",
+         {1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        list = std::make_shared<RenderList>();
+        window->setRenderList(list);
+        auto made = ShaderProgram::make(c.what, kMeshVertex, c.fragment);
+        ASSERT_TRUE(made) << made.error;
+        auto layer = addLayer();
+        gradientMesh(layer, made.value);
+        window->render();
+        expectPixel(1, 75, c.left, c.what);
+        expectPixel(100, 75, c.middle, c.what);
+        expectPixel(198, 75, c.right, c.what);
+    }
+}
+
+TEST(ShaderProgramSources, RefusedWithAnErrorNamingThem) {
+    const std::string fragment = "varying vec4 v; void main() { gl_FragColor = v; }";
+    struct Case {
+        const char* what;
+        std::string vertex, fragment;
+    } cases[] = {
+        {"empty", "", fragment},
+        {"no transform", "attribute vec4 position; attribute vec4 color; uniform vec4 ucolor;", fragment},
+        {"no ucolor", "uniform mat4 transform; attribute vec4 position; attribute vec4 color;", fragment},
+        {"too long", std::string(kMeshVertex) + std::string(ShaderProgram::kMaxSourceBytes, ' '), fragment},
+        {"a zero byte", std::string(kMeshVertex) + std::string(1, '\0'), fragment},
+    };
+    for (const auto& c : cases) {
+        const auto made = ShaderProgram::make("shaders/x.vsh", c.vertex, c.fragment);
+        EXPECT_FALSE(made) << c.what;
+        EXPECT_EQ(made.error.rfind("shaders/x.vsh: ", 0), 0u) << c.what << ": " << made.error;
+    }
+    EXPECT_TRUE(ShaderProgram::make("ok", kMeshVertex, fragment));
+}
+
+TEST(VertexMeshIndices, FansShareTheFirstVertexListsTakeThreesAndBoundsCoverTheVertices) {
+    VertexMesh mesh;
+    EXPECT_FALSE(mesh.bounds(1));
+    mesh.setVertices({{{0, 0}, {}}, {{4, 0}, {}}, {{4, 3}, {}}, {{0, 3}, {}}, {{-1, 2}, {}}});
+    EXPECT_EQ(mesh.triangleIndices(), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+    mesh.setPrimitive(VertexMesh::Primitive::Triangles);
+    EXPECT_EQ(mesh.triangleIndices(), (std::vector<std::uint32_t>{0, 1, 2}));
+    const auto b = mesh.bounds(1);
+    ASSERT_TRUE(b);
+    EXPECT_FLOAT_EQ(b->x0, -1);
+    EXPECT_FLOAT_EQ(b->y1, 3);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(FrameworkClasses, EveryOneConstructs) {
                                                "TMXObject", "TMXMapLoader", "MapSprite", "BackgroundSprite",
                                                "TMXMapView", "SpriteSheet", "FpsMonitor", "NinePatch",
                                                "Button", "Joystick", "Panel", "MessageBox", "HBoxLayout",
-                                               "PhysicsWorld", "PhysicsBody", "PhysicsFixture"}));
+                                               "PhysicsWorld", "PhysicsBody", "PhysicsFixture", "Mesh", "ShaderManager"}));
     sv::ResourceManager::setRoot(savedRoot);
     engine::actionTree().clear();
 }
