@@ -3,6 +3,7 @@
 #include "sv/display/MapSprite.h"
 #include "sv/display/Mesh.h"
 #include "sv/display/NinePatch.h"
+#include "sv/display/Particles.h"
 #include "sv/display/SpriteSheet.h"
 #include "sv/gui/Button.h"
 #include "sv/gui/Joystick.h"
@@ -10,6 +11,7 @@
 #include "sv/gui/Panel.h"
 #include "sv/layout/HBoxLayout.h"
 #include "sv/manager/ShaderManager.h"
+#include "sv/manager/SoundManager.h"
 #include "sv/physics/PhysicsWorld.h"
 #include "sv/tmx/TMXMap.h"
 #include "sv/tmx/TMXMapLoader.h"
@@ -44,6 +46,8 @@ const std::vector<FrameworkClass>& frameworkExtraClasses() {
         {"PhysicsFixture", [] { return PhysicsWorld().addBody()->addCircle(0, 0, 1); }},
         {"Mesh", [] { return Mesh::create(); }},
         {"ShaderManager", [] { return std::make_shared<ShaderManager>(); }},
+        {"Particles", [] { return Particles::create(); }},
+        {"SoundManager", [] { return std::make_shared<SoundManager>(); }},
     };
     return classes;
 }

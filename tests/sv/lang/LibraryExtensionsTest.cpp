@@ -135,7 +135,8 @@ TEST(FrameworkClasses, EveryOneConstructs) {
                                                "TMXObject", "TMXMapLoader", "MapSprite", "BackgroundSprite",
                                                "TMXMapView", "SpriteSheet", "FpsMonitor", "NinePatch",
                                                "Button", "Joystick", "Panel", "MessageBox", "HBoxLayout",
-                                               "PhysicsWorld", "PhysicsBody", "PhysicsFixture", "Mesh", "ShaderManager"}));
+                                               "PhysicsWorld", "PhysicsBody", "PhysicsFixture", "Mesh", "ShaderManager", "Particles",
+                                               "SoundManager"}));
     sv::ResourceManager::setRoot(savedRoot);
     engine::actionTree().clear();
 }
