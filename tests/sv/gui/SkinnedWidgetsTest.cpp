@@ -7,6 +7,8 @@
 
 #include "WidgetFixture.h"
 #include "engine/platform/TextBox.h"
+#include "engine/platform/Window.h"
+#include "sv/display/Layer.h"
 #include "sv/display/NinePatch.h"
 #include "sv/display/TextLabel.h"
 #include "sv/display/TouchProcessor.h"
@@ -274,6 +276,55 @@ TEST_F(MessageBoxTest, DestroyedWhilePoppingInIsSafe) {
     }
     step(kPop);
     EXPECT_EQ(shown, 0);
+}
+
+// The widgets on a window: the nine-patch skins keep their borders at any size. With
+// LINES_WIDGET_SHOTS=FILE the frame is saved as a PNG to look at.
+TEST_F(SkinnedWidgetsTest, DrawnOnTheirSkins) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto window = engine::Window::open({"widgets", 400, 300, false});
+    ASSERT_TRUE(window) << window.error;
+    window.value->setClearColor({0.2f, 0.3f, 0.4f, 1});
+    auto list = std::make_shared<engine::RenderList>();
+    window.value->setRenderList(list);
+    auto layer = sv::Layer::create();
+    layer->setScreenSize(400, 300);
+    layer->setViewSize(400, 300, true);
+    list->add(std::shared_ptr<engine::Layer>(layer, &layer->platformLayer()));
+    auto panel = sv::Panel::create();
+    panel->setSize(380, 110);
+    panel->setLayer(layer);
+    auto button = sv::Button::create({{"text", "Play"}});
+    button->setSize(160, 50);
+    button->setLayer(layer);
+    auto stick = sv::Joystick::create();
+    stick->setLayer(layer);
+    auto message = sv::MessageBox::create({{"text", "Hello from the message box, a page at a time."}});
+    message->setSize(200, 100);
+    message->setLayer(layer);
+    step();
+    // The world's origin is the window's centre.
+    panel->setPos(-190, -140);
+    button->setPos(-170, -120);
+    stick->setPos(60, -130);
+    message->setPos(-190, 20);
+    message->show();
+    step(40);
+    window.value->render();
+    if (const char* shot = std::getenv("LINES_WIDGET_SHOTS")) EXPECT_EQ(window.value->saveScreenshot(shot), "");
+    const auto light = [&](int x, int y) {
+        const auto c = window.value->pixel(x, y);
+        return c.r > 0.9f && c.g > 0.85f && c.b > 0.7f;
+    };
+    // A skin stretched whole would widen the panel's border with its width: it stays thin.
+    EXPECT_TRUE(light(32, 100)) << "inside the panel's border";
+    EXPECT_TRUE(light(220, 95)) << "the panel's middle";
+    EXPECT_FALSE(light(14, 60)) << "the panel's border";
+    const auto fill = window.value->pixel(45, 45);
+    EXPECT_GT(fill.r, 0.9f) << "the button's skin";
+    EXPECT_LT(fill.b, 0.5f) << "the button's skin";
+    const auto outside = window.value->pixel(300, 250);
+    EXPECT_NEAR(outside.b, 0.4f, 0.02f) << "nothing drawn there";
 }
 
 TEST_F(SkinnedWidgetsTest, HBoxLayoutBesideVBoxLayout) {
