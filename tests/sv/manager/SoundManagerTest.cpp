@@ -47,7 +47,7 @@ TEST_F(SoundManagerTest, OneSoundPerFileKeepingItsSettings) {
 TEST_F(SoundManagerTest, MissingAndUndecodableFiles) {
     EXPECT_THROW(sv::SoundManager::getSound("audio/none.wav"), sv::RaisedError);
     const engine::testing::TemporaryFolder folder;
-    std::ofstream(folder.file("noise.wav")) << "not a sound";
+    std::ofstream(folder.file("noise.wav")) << std::string(200, 'x');
     sv::ResourceManager::setRoot(folder.path());
     EXPECT_FALSE(sv::SoundManager::getSound("noise.wav"));
     EXPECT_FALSE(sv::SoundManager::getSound("noise.wav")) << "nothing cached: tried again, refused again";

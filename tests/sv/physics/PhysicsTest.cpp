@@ -179,10 +179,12 @@ class CollisionTest : public ::testing::Test {
         ball = world.createRect(-5, 60, 10, 10);
     }
     void listen(const std::shared_ptr<PhysicsBody>& body) {
-        body->addEventListener(sv::Event::COLLISION, [this, body](sv::Event& e) {
+        // The listener must not hold its own body: the body holds the listener.
+        const std::weak_ptr<PhysicsBody> listener = body;
+        body->addEventListener(sv::Event::COLLISION, [this, listener](sv::Event& e) {
             auto& c = static_cast<sv::CollisionEvent&>(e);
             log.push_back(c.phase);
-            EXPECT_EQ(c.target.lock(), body);
+            EXPECT_EQ(c.target.lock(), listener.lock());
             EXPECT_TRUE(c.arbiter);
             if (onEvent) onEvent(c);
         });
