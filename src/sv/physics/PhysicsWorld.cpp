@@ -149,6 +149,7 @@ std::shared_ptr<PhysicsBody> PhysicsWorld::createBodyFromProp(const std::shared_
     prop->setPos(-width / 2, -height / 2);
     prop->prop().setParent(body->transformNode());
     body->setProp(prop);
+    prop->setBody(body);
     body->syncNode();
     body->resetMassData();
     return body;

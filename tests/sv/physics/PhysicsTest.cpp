@@ -76,6 +76,7 @@ TEST(PhysicsWorld, BodyFromAPropIsABoxCentredOnIt) {
     EXPECT_EQ(f.platform()->GetFilterData().maskBits, 0xFFFF);
     EXPECT_EQ(prop->getPos(), std::make_pair(-20.0, -10.0));
     EXPECT_EQ(body->getProp(), prop);
+    EXPECT_EQ(prop->getBody(), body);
     EXPECT_GT(body->platform()->GetMass(), 0);
     // The prop follows the body.
     body->setPos(100, 50);
