@@ -311,7 +311,9 @@ TEST_F(SkinnedWidgetsTest, DrawnOnTheirSkins) {
     message->show();
     step(40);
     window.value->render();
-    if (const char* shot = std::getenv("LINES_WIDGET_SHOTS")) EXPECT_EQ(window.value->saveScreenshot(shot), "");
+    if (const char* shot = std::getenv("LINES_WIDGET_SHOTS")) {
+        EXPECT_EQ(window.value->saveScreenshot(shot), "");
+    }
     const auto light = [&](int x, int y) {
         const auto c = window.value->pixel(x, y);
         return c.r > 0.9f && c.g > 0.85f && c.b > 0.7f;
