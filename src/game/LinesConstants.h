@@ -47,6 +47,9 @@ inline constexpr int PIECE_PRIORITY = 20;
 inline constexpr int PIECE_BADGE_PRIORITY = 22;
 inline constexpr int NEXT_PIECE_PRIOIRITY = 15;
 inline constexpr int DOT_PRIORITY = 17;
+// The dragged ghost passes over the pieces and their badges; a sprite's own priority would put
+// it under the board image.
+inline constexpr int GHOST_PRIORITY = 23;
 
 // Piece counts at and above which the slot rule stops drawing random squares.
 inline constexpr int CROWDED_BOARD_PIECES = BOARD_SQUARES - 20;

@@ -37,6 +37,7 @@ void LE::processTouchesMove(const TouchEvent& event) {
     const int value = selectedCell_->value;
     const int colorValue = selectedCell_->piece ? selectedCell_->piece->colorValue : 0;
     draggingPiece_ = newPiece(value, colorValue);
+    spriteOf(*draggingPiece_).setPriority(GHOST_PRIORITY);
   }
   draggingPos_ = {at.x * options_.geometry.globalScaleX, at.y * options_.geometry.globalScaleY};
   spriteOf(*draggingPiece_).setLocation(draggingPos_.x, draggingPos_.y);

@@ -16,7 +16,7 @@ struct FrameworkClass {
     std::function<std::shared_ptr<Object>()> construct;
 };
 
-// The tile-map, sprite-sheet and utility classes, in the order start-up binds them. The
+// The tile-map, sprite-sheet, utility, skinned-widget, layout, physics, mesh, particle and sound classes, in the order start-up binds them. The
 // role-playing classes are not among them: an application that wants them includes them.
 const std::vector<FrameworkClass>& frameworkExtraClasses();
 

@@ -62,6 +62,26 @@ void Canvas::solidTriangles(const Vertex* v, std::size_t n, const std::uint32_t*
     list_.add(s, v, n, idx, ni);
 }
 
+void Canvas::coloredTriangles(std::span<const Vec2> positions, std::span<const Color> colors,
+                              std::span<const std::uint32_t> indices,
+                              const std::shared_ptr<const ShaderProgram>& program) {
+    if (positions.empty() || colors.size() < positions.size()) return;
+    for (const std::uint32_t i : indices)
+        if (i >= positions.size()) return;
+    const Vec2 uv = glyphAtlas().whiteUV();
+    std::vector<Vertex> v;
+    v.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vec2 p = toWindow_.apply(positions[i]);
+        v.push_back({p.x, p.y, uv.x, uv.y, vertexColor(color_ * colors[i])});
+    }
+    const DrawState saved = state_;
+    state_.program = program.get();
+    if (program) list_.keep(program);
+    solidTriangles(v.data(), v.size(), indices.data(), indices.size());
+    state_ = saved;
+}
+
 void Canvas::segment(Vec2 a, Vec2 b) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ShaderProgram;
+
 // What a prop draws into: its full transform to window pixels, its colour and draw state. Decks
 // and text boxes add textured triangles; script-drawn decks use the pen operations, which make
 // the same triangles on the white texel, so shapes batch with text and with each other.
@@ -20,13 +22,16 @@ public:
 
     const Affine& toWindow() const { return toWindow_; }
     const Color& color() const { return color_; }
+    // The drawing prop's own scale, for decks whose parts keep their size while others stretch.
+    void setOwnScale(Vec2 scale) { ownScale_ = scale; }
+    Vec2 ownScale() const { return ownScale_; }
+    // The window rectangle the prop is clipped to, when there is one: decks that draw many
+    // pieces leave out those that fall wholly outside it.
+    const std::optional<ScissorBox>& clip() const { return state_.scissor; }
     // The canvas of something drawn inside the prop: `local` applied first, coloured by `tint`.
     Canvas nested(const Affine& local, const Color& tint) const {
         return Canvas(list_, toWindow_ * local, color_ * tint, inherited_, state_);
     }
-    // The window rectangle the prop is clipped to, when there is one: decks that draw many
-    // pieces leave out those that fall wholly outside it.
-    const std::optional<ScissorBox>& clip() const { return state_.scissor; }
 
     // Four corners in local units with their texture corners, tinted by the prop's colour.
     void quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],
@@ -48,6 +53,11 @@ public:
     void drawEllipse(Vec2 centre, float rx, float ry, int steps);
     void fillEllipse(Vec2 centre, float rx, float ry, int steps);
     void fillFan(std::span<const Vec2> points);
+    // Triangles of vertices in local units, each of its own colour times the prop's, drawn with
+    // a shader program when one is given.
+    void coloredTriangles(std::span<const Vec2> positions, std::span<const Color> colors,
+                          std::span<const std::uint32_t> indices,
+                          const std::shared_ptr<const ShaderProgram>& program = nullptr);
 
     std::uint32_t vertexColor(const Color& c) const;
 
@@ -63,6 +73,7 @@ private:
     Color pen_;
     float penWidth_ = 1;
     float pointSize_ = 1;
+    Vec2 ownScale_{1, 1};
 };
 
 }  // namespace engine

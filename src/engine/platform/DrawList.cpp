@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/ShaderProgram.h"
 #include "engine/platform/Texture.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void DrawList::clear() {
     indices_.clear();
     batches_.clear();
     kept_.clear();
+    keptPrograms_.clear();
 }
 
 namespace {
@@ -109,6 +111,10 @@ void DrawList::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
 
 void DrawList::keep(std::shared_ptr<const Texture> texture) {
     if (texture && (kept_.empty() || kept_.back() != texture)) kept_.push_back(std::move(texture));
+}
+
+void DrawList::keep(std::shared_ptr<const ShaderProgram> program) {
+    if (program && (keptPrograms_.empty() || keptPrograms_.back() != program)) keptPrograms_.push_back(std::move(program));
 }
 
 }  // namespace engine

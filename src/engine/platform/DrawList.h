@@ -9,6 +9,7 @@
 namespace engine {
 
 class Texture;
+class ShaderProgram;
 
 // How a fragment meets what is already drawn. Every texture is premultiplied at load, and the
 // vertex colour is premultiplied on the CPU for every mode but Premultiplied, whose colour the
@@ -55,6 +56,8 @@ struct DrawState {
     BlendMode blend = BlendMode::Normal;
     Shader shader = Shader::Textured;
     std::optional<ScissorBox> scissor;
+    // A program of the caller's in place of the renderer's own shading; it outlives the frame.
+    const ShaderProgram* program = nullptr;
     bool operator==(const DrawState&) const = default;
 };
 
@@ -93,6 +96,7 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
     // Keeps a texture alive until the list is cleared, so a release during the frame is safe.
     void keep(std::shared_ptr<const Texture> texture);
+    void keep(std::shared_ptr<const ShaderProgram> program);
 
 private:
     void append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
@@ -102,6 +106,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<std::shared_ptr<const Texture>> kept_;
+    std::vector<std::shared_ptr<const ShaderProgram>> keptPrograms_;
 };
 
 }  // namespace engine

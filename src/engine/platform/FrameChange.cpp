@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/ShaderProgram.h"
 #include "engine/platform/Texture.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ void FrameChange::stampTextures(const DrawList& list, std::vector<TextureStamp>&
             continue;
         }
         const Texture& t = *b.state.texture;
-        out.push_back({t.serial(), t.revision(), t.released()});
+        out.push_back({t.serial(), t.revision(), t.released(), b.state.program ? b.state.program->serial() : 0});
     }
 }
 

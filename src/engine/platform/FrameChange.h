@@ -19,7 +19,7 @@ struct FrameTarget {
 // Tells whether a frame would show anything else than the frame last shown, so that an idle
 // program neither renders nor presents. The frame is compared as it is drawn: its draw list
 // (every vertex, index and batch state), the identity and pixel revision of each texture it
-// samples, and its target; whatever changed in the scene graph, text or render list shows there.
+// samples and the identity of each shader program it uses, and its target; whatever changed in the scene graph, text or render list shows there.
 class FrameChange {
 public:
     // Whether the frame differs from the one last recorded; records it either way.
@@ -32,6 +32,8 @@ private:
         std::uint64_t serial = 0;
         std::uint64_t revision = 0;
         bool released = false;
+        // A program a batch is drawn with: a later one may take the address of a freed one.
+        std::uint64_t program = 0;
         bool operator==(const TextureStamp&) const = default;
     };
     static void stampTextures(const DrawList& list, std::vector<TextureStamp>& out);

@@ -153,6 +153,7 @@ void Layer::drawInto(DrawList& list) const {
         state.scissor = box;
         const Color inherited = prop->inheritedColor() * layerColor;
         Canvas canvas(list, layerToWindow * prop->worldTransform(), prop->color() * inherited, inherited, state);
+        canvas.setOwnScale({prop->scl().x, prop->scl().y});
         prop->draw(canvas);
     }
 }

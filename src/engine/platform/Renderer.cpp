@@ -11,7 +11,9 @@
 #include <cstring>
 #include <span>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DrawList.h"
+#include "engine/platform/ShaderProgram.h"
 #include "engine/platform/Texture.h"
 
 namespace engine {
@@ -141,6 +143,8 @@ Renderer::~Renderer() {
     for (auto& kind : programs_)
         for (Program& p : kind)
             if (p.id != 0) glDeleteProgram(p.id);
+    for (auto& [serial, p] : custom_)
+        if (p.id != 0) glDeleteProgram(p.id);
     for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
     if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
@@ -175,6 +179,42 @@ bool Renderer::buildProgram(Program& p, const std::string& defines) {
     p.colour = glGetUniformLocation(p.id, "uColor");
     p.usesColour = glGetAttribLocation(p.id, "aColor") >= 0;
     return true;
+}
+
+const Renderer::Program* Renderer::customProgram(const ShaderProgram& program) {
+    const auto found = custom_.find(program.serial());
+    if (found != custom_.end()) return found->second.id != 0 ? &found->second : nullptr;
+    Program& p = custom_[program.serial()];
+    std::string error;
+    const unsigned vs = compile(GL_VERTEX_SHADER, "", program.vertexSource().c_str(), error);
+    const unsigned fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, "", program.fragmentSource().c_str(), error) : 0;
+    if (vs != 0 && fs != 0) {
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glBindAttribLocation(p.id, 0, "position");
+        glBindAttribLocation(p.id, 2, "color");
+        glLinkProgram(p.id);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[512] = {};
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            error = std::string("shader link failed: ") + log;
+            glDeleteProgram(p.id);
+            p.id = 0;
+        }
+    }
+    if (vs != 0) glDeleteShader(vs);
+    if (fs != 0) glDeleteShader(fs);
+    if (p.id == 0) {
+        platformLog(program.name() + ": " + error + "; drawn with the default shading");
+        return nullptr;
+    }
+    p.transform = glGetUniformLocation(p.id, "transform");
+    p.ucolor = glGetUniformLocation(p.id, "ucolor");
+    p.usesColour = glGetAttribLocation(p.id, "color") >= 0;
+    return &p;
 }
 
 void Renderer::beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear) {
@@ -320,6 +360,8 @@ void Renderer::draw(const DrawList& list) {
 
     // Window coordinates (y down) to clip space.
     const float projection[4] = {2.0f / static_cast<float>(windowW_), -2.0f / static_cast<float>(windowH_), -1.0f, 1.0f};
+    // The same as a column-major matrix, for callers' programs.
+    const float transform[16] = {projection[0], 0, 0, 0, 0, projection[1], 0, 0, 0, 0, 1, 0, projection[2], projection[3], 0, 1};
     const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
     // A software rasteriser starts filling only at a flush: handing it the first batches once
@@ -354,11 +396,14 @@ void Renderer::draw(const DrawList& list) {
             }
             layout = points ? 1 : 0;
         }
-        const Program& prog = programFor(b, points);
+        const Program* custom = b.state.program != nullptr && !points ? customProgram(*b.state.program) : nullptr;
+        const Program& prog = custom != nullptr ? *custom : programFor(b, points);
         if (current != &prog) {
             glUseProgram(prog.id);
-            glUniform4fv(prog.projection, 1, projection);
-            glUniform1i(prog.sampler, 0);
+            if (prog.projection >= 0) glUniform4fv(prog.projection, 1, projection);
+            if (prog.sampler >= 0) glUniform1i(prog.sampler, 0);
+            if (prog.transform >= 0) glUniformMatrix4fv(prog.transform, 1, GL_FALSE, transform);
+            if (prog.ucolor >= 0) glUniform4f(prog.ucolor, 1, 1, 1, 1);
             if (current == nullptr || current->usesColour != prog.usesColour) {
                 if (prog.usesColour)
                     glEnableVertexAttribArray(2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ private:
         int sampler = -1;
         int colour = -1;           // uColor, for batches of one colour
         bool usesColour = false;   // reads the per-vertex colour
+        int transform = -1;        // a caller's program: window pixels to clip space
+        int ucolor = -1;
     };
     // How a program colours the texture.
     enum Colouring { VertexColour, BatchColour, TextureAlone, kColourings };
@@ -49,6 +52,8 @@ private:
         std::uint32_t rgba;
     };
     bool buildProgram(Program& p, const std::string& defines);
+    // The compiled copy of a caller's program; null when it does not compile or link.
+    const Program* customProgram(const class ShaderProgram& program);
     const Program& programFor(const struct Batch& b, bool points) const;
     bool appendPoints(const DrawList& list, const struct Batch& b);
     bool copyOverDrawable(const DrawList& list, const struct Batch& b);
@@ -57,6 +62,7 @@ private:
 
     std::string error_;
     Program programs_[2][kColourings];  // [point sprites][colouring]
+    std::map<std::uint64_t, Program> custom_;  // by the program's serial; id 0 when it failed
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     unsigned pointBuffer_ = 0;

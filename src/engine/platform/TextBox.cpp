@@ -1,7 +1,9 @@
 #include "engine/platform/TextBox.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Action.h"
 #include "engine/platform/Canvas.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/GlyphAtlas.h"
@@ -53,6 +55,81 @@ std::vector<StyledChar> parseMarkup(const std::string& text) {
     return out;
 }
 
+// Reveals one more character each 1/speed seconds until the page shows whole.
+class TextBox::Spooler final : public Action {
+public:
+    Spooler(std::weak_ptr<TextBox> box, float speed) : box_(std::move(box)), speed_(speed > 0 ? speed : 1) {}
+
+private:
+    bool advance(double seconds) override {
+        const auto box = box_.lock();
+        if (!box) return true;
+        owed_ += seconds * speed_;
+        const std::size_t whole = static_cast<std::size_t>(owed_);
+        owed_ -= static_cast<double>(whole);
+        const std::size_t total = box->pageCharacterCount();
+        box->reveal_ = std::min(total, box->reveal_ + whole);
+        if (box->reveal_ < total) return false;
+        box->reveal_ = kRevealAll;
+        return true;
+    }
+    std::weak_ptr<TextBox> box_;
+    double speed_;
+    double owed_ = 0;
+};
+
+TextBox::~TextBox() { stopSpool(); }
+
+void TextBox::stopSpool() {
+    if (spooler_) spooler_->stop();
+    spooler_.reset();
+}
+
+void TextBox::setBreakAnywhere(bool value) {
+    breakAnywhere_ = value;
+    dirty_ = true;
+}
+
+bool TextBox::more() const {
+    layout();
+    return static_cast<std::size_t>(page_) + 2 < pageSource_.size();
+}
+
+bool TextBox::nextPage() {
+    if (!more()) return false;
+    stopSpool();
+    ++page_;
+    reveal_ = 0;
+    dirty_ = true;
+    return true;
+}
+
+std::size_t TextBox::pageCharacterCount() const {
+    layout();
+    const auto p = static_cast<std::size_t>(page_);
+    if (p + 1 >= pageSource_.size()) return 0;
+    return pageSource_[p + 1] - pageSource_[p];
+}
+
+void TextBox::setReveal(std::size_t characters) {
+    stopSpool();
+    reveal_ = characters;
+}
+
+void TextBox::revealAll() { setReveal(kRevealAll); }
+
+void TextBox::spool(float charactersPerSecond) {
+    stopSpool();
+    if (reveal_ == kRevealAll || reveal_ >= pageCharacterCount()) {
+        reveal_ = kRevealAll;
+        return;
+    }
+    spooler_ = std::make_shared<Spooler>(std::static_pointer_cast<TextBox>(shared_from_this()), charactersPerSecond);
+    spooler_->start();
+}
+
+bool TextBox::isBusy() const { return spooler_ && spooler_->isBusy(); }
+
 void TextBox::setFont(std::shared_ptr<Font> font) {
     font_ = std::move(font);
     dirty_ = true;
@@ -76,7 +153,10 @@ void TextBox::setAlignment(Justify horizontal, Justify vertical) {
 }
 
 void TextBox::setString(const std::string& text) {
+    stopSpool();
     text_ = text;
+    page_ = 0;
+    reveal_ = kRevealAll;
     dirty_ = true;
 }
 
@@ -93,6 +173,7 @@ void TextBox::layout() const {
     if (!dirty_) return;
     dirty_ = false;
     placed_.clear();
+    pageSource_.assign(1, 0);
     if (!font_) return;
     const int px = pixelSize();
     const Font::Metrics* m = font_->metrics(px);
@@ -131,7 +212,7 @@ void TextBox::layout() const {
             if (i > begin && glyphs[i - 1] != nullptr) pen += font_->kerning(chars[i - 1].ch, chars[i].ch, px);
             const bool blank = chars[i].ch == ' ' || chars[i].ch == '\t';
             if (!blank && i > begin && pen + g->maxX > width + 0.01f) {
-                if (lastSpace != SIZE_MAX) {
+                if (lastSpace != SIZE_MAX && !breakAnywhere_) {
                     end = lastSpace;
                     next = lastSpace + 1;
                 } else {
@@ -155,14 +236,26 @@ void TextBox::layout() const {
     }
 
     const float lineHeight = m->ascent + m->descent;
-    const float total = lines.empty() ? 0 : static_cast<float>(lines.size() - 1) * m->lineSkip + lineHeight;
     const float height = rect_.maxY() - rect_.minY();
+    const float skip = m->lineSkip > 0 ? m->lineSkip : 1;
+    const std::size_t perPage =
+        height >= lineHeight ? static_cast<std::size_t>(std::floor((height - lineHeight) / skip)) + 1 : 1;
+    const std::size_t pages = lines.empty() ? 1 : (lines.size() + perPage - 1) / perPage;
+    const std::size_t shown = static_cast<std::size_t>(page_) < pages ? static_cast<std::size_t>(page_) : pages - 1;
+    for (std::size_t p = 1; p <= pages; ++p) {
+        const std::size_t nextLine = p * perPage;
+        pageSource_.push_back(nextLine < lines.size() ? lines[nextLine].begin : chars.size());
+    }
+    const std::size_t firstLine = shown * perPage;
+    const std::size_t lastLine = std::min(lines.size(), firstLine + perPage);
+    const std::size_t lineCount = lastLine > firstLine ? lastLine - firstLine : 0;
+    const float total = lineCount == 0 ? 0 : static_cast<float>(lineCount - 1) * m->lineSkip + lineHeight;
     float top = rect_.minY();
     if (vertical_ == Justify::Center) top += (height - total) * 0.5f;
     if (vertical_ == Justify::End) top += height - total;
 
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
+    for (std::size_t li = 0; li < lineCount; ++li) {
+        const Line& line = lines[firstLine + li];
         float left = rect_.minX();
         if (horizontal_ == Justify::Center) left += (width - line.inkRight) * 0.5f;
         if (horizontal_ == Justify::End) left += width - line.inkRight;
@@ -210,8 +303,10 @@ std::optional<Rect> TextBox::textBounds(std::size_t firstCharacters) {
 void TextBox::draw(Canvas& canvas) const {
     layout();
     const auto& atlas = glyphAtlas().texture();
+    const std::size_t first = static_cast<std::size_t>(page_) < pageSource_.size() ? pageSource_[static_cast<std::size_t>(page_)] : 0;
     for (const Placed& p : placed_) {
         if (p.uv.x1 <= p.uv.x0) continue;
+        if (reveal_ != kRevealAll && p.source >= first + reveal_) continue;
         const Vec2 pos[4] = {{p.pos.x0, p.pos.y0}, {p.pos.x1, p.pos.y0}, {p.pos.x1, p.pos.y1}, {p.pos.x0, p.pos.y1}};
         const Vec2 uv[4] = {{p.uv.x0, p.uv.y0}, {p.uv.x1, p.uv.y0}, {p.uv.x1, p.uv.y1}, {p.uv.x0, p.uv.y1}};
         canvas.quad(atlas, pos, uv, p.color);

@@ -7,6 +7,8 @@
 
 #include "engine/platform/Prop.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Font;
@@ -25,6 +27,7 @@ std::vector<StyledChar> parseMarkup(const std::string& text);
 // One local unit is one pixel of the font at size points * dpi / 72.
 class TextBox : public Prop {
 public:
+    ~TextBox() override;
     void setFont(std::shared_ptr<Font> font);
     const std::shared_ptr<Font>& font() const { return font_; }
     void setTextSize(float points, float dpi = 72);
@@ -34,6 +37,29 @@ public:
     void setAlignment(Justify horizontal, Justify vertical);
     void setString(const std::string& text);
     const std::string& string() const { return text_; }
+    // Lines break at any character instead of at the last blank.
+    void setBreakAnywhere(bool value);
+    bool breaksAnywhere() const { return breakAnywhere_; }
+
+    // Paging: a page is as many whole lines as the rectangle holds (at least one). The box
+    // shows the current page; a new string starts again at the first page, all revealed.
+    bool more() const;
+    // Goes to the following page, with nothing revealed yet; false on the last page.
+    bool nextPage();
+    int page() const { return page_; }
+    // Revealing a character at a time: how many characters of the page are shown
+    // (kRevealAll shows them all). spool() reveals the rest of the page at `charactersPerSecond`
+    // on the running action tree; revealing is busy until the page shows whole.
+    static constexpr std::size_t kRevealAll = SIZE_MAX;
+    void setReveal(std::size_t characters);
+    std::size_t revealed() const { return reveal_; }
+    void revealAll();
+    void spool(float charactersPerSecond = kDefaultSpoolSpeed);
+    bool isBusy() const;
+    // The characters on the current page.
+    std::size_t pageCharacterCount() const;
+    static constexpr float kDefaultSpoolSpeed = 30;
+
     // Renders the glyphs of these characters at the current size now.
     void preload(const std::string& utf8);
 
@@ -55,8 +81,10 @@ private:
         bool inked;
         std::size_t source;  // index among the characters without markup
     };
+    class Spooler;
     int pixelSize() const;
     void layout() const;
+    void stopSpool();
 
     std::shared_ptr<Font> font_;
     float points_ = 24;
@@ -65,8 +93,14 @@ private:
     Justify horizontal_ = Justify::Start;
     Justify vertical_ = Justify::Start;
     std::string text_;
+    bool breakAnywhere_ = false;
+    int page_ = 0;
+    std::size_t reveal_ = kRevealAll;
+    std::shared_ptr<Spooler> spooler_;
     mutable bool dirty_ = true;
     mutable std::vector<Placed> placed_;
+    // Per page, the index of its first character without markup; one entry past the last page.
+    mutable std::vector<std::size_t> pageSource_;
 };
 
 }  // namespace engine

@@ -101,6 +101,11 @@ class DisplayObject : public EventDispatcher, public PropUtil<DisplayObject>, pu
 
     int getNestLevel() const;
 
+    // The physics body the object follows, when one was made to fit it; held weakly, as the
+    // body holds the object.
+    void setBody(std::weak_ptr<Object> body) { body_ = std::move(body); }
+    std::shared_ptr<Object> getBody() const { return body_.lock(); }
+
     virtual void setTouchEnabled(bool value) { touchEnabled_ = value; }
     bool isTouchEnabled() const { return touchEnabled_; }
 
@@ -142,6 +147,7 @@ class DisplayObject : public EventDispatcher, public PropUtil<DisplayObject>, pu
     std::string name_;
     std::weak_ptr<DisplayObject> parent_;
     std::weak_ptr<Layer> layer_;
+    std::weak_ptr<Object> body_;
     bool touchEnabled_ = true;
 };
 

@@ -47,7 +47,10 @@ std::shared_ptr<Font> makeFont(const std::string& resolvedPath, std::optional<do
 }  // namespace
 
 const std::map<std::string, std::string, std::less<>>& FontManager::fontPaths() {
-    static const std::map<std::string, std::string, std::less<>> paths{{"arial-rounded", "fonts/arial-rounded.ttf"}};
+    static const std::map<std::string, std::string, std::less<>> paths{
+        {"arial-rounded", "fonts/arial-rounded.ttf"},
+        // The skinned widgets' theme names this face; the program ships the rounded one in its place.
+        {"VL-PGothic", "fonts/arial-rounded.ttf"}};
     return paths;
 }
 

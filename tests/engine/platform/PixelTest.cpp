@@ -11,6 +11,9 @@
 #include "engine/platform/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/RunLoop.h"
+#include "engine/platform/ShaderProgram.h"
+#include "engine/platform/StretchPatch.h"
+#include "engine/platform/VertexMesh.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/Particles.h"
@@ -415,6 +418,162 @@ TEST_F(PixelTest, AdditivePropsBatchByBlendAndDeckAndAddUpTheSame) {
     expectPixel(100 + 10, 75, {0.5f, 0.5f, 0, 1}, "where all four add up");
     expectPixel(100 - 18, 75, {0.25f, 0, 0, 1}, "where only the first lies");
     expectPixel(100 + 65, 75, {0, 0, 1, 1}, "the normal prop");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A 3x3 image: red corners, green edges, a blue middle.
+std::shared_ptr<Texture> patchImage() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool cornerX = x != 1, cornerY = y != 1;
+            const bool corner = cornerX && cornerY, middle = !cornerX && !cornerY;
+            const std::uint8_t c[4] = {static_cast<std::uint8_t>(corner ? 255 : 0),
+                                       static_cast<std::uint8_t>(!corner && !middle ? 255 : 0),
+                                       static_cast<std::uint8_t>(middle ? 255 : 0), 255};
+            px.insert(px.end(), c, c + 4);
+        }
+    auto t = Texture::fromStraightPixels(3, 3, std::move(px));
+    t->setFilter(Texture::Filter::Nearest);
+    return t;
+}
+
+TEST_F(PixelTest, StretchPatchKeepsItsCornersWhileTheMiddleStretches) {
+    auto layer = addLayer();
+    // A 30 by 30 deck scaled to 150 by 90: the corners stay 10 by 10 pixels.
+    auto deck = std::make_shared<StretchPatch>();
+    deck->setTexture(patchImage());
+    deck->setRect({-15, -15, 15, 15});
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    p->setScl(5, 3);
+    layer->insertProp(p);
+    window->render();
+    // The patch covers x 25..175, y 30..120 of the window.
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, black{0, 0, 0, 1};
+    expectPixel(27, 32, red, "top-left corner");
+    expectPixel(33, 38, red, "the corner's far pixel");
+    expectPixel(37, 32, green, "just past the corner: the top edge");
+    expectPixel(172, 117, red, "bottom-right corner");
+    expectPixel(162, 117, green, "bottom edge");
+    expectPixel(27, 75, green, "left edge");
+    expectPixel(100, 75, blue, "the middle fills the rest");
+    expectPixel(40, 45, blue, "the middle reaches the corner's inner edge");
+    expectPixel(20, 75, black, "nothing outside");
+}
+
+TEST(StretchPatchEdges, FixedPartsKeepTheirScaledLength) {
+    const std::vector<StretchPatch::Span> thirds = {{1, false}, {1, true}, {1, false}};
+    struct Case {
+        const char* what;
+        std::vector<StretchPatch::Span> spans;
+        float scale;
+        std::vector<float> edges;  // of a side from -15 to 15
+    } cases[] = {
+        {"unscaled", thirds, 1, {-15, -5, 5, 15}},
+        {"scaled up", thirds, 5, {-15, -13, 13, 15}},
+        {"scaled down past the fixed parts", thirds, 0.5f, {-15, 0, 0, 15}},
+        {"a quarter either side", {{0.25f, false}, {0.5f, true}, {0.25f, false}}, 1, {-15, -7.5f, 7.5f, 15}},
+        {"nothing stretches", {{1, false}, {1, false}}, 4, {-15, 0, 15}},
+    };
+    for (const auto& c : cases) {
+        const auto got = StretchPatch::edges(c.spans, -15, 15, c.scale);
+        ASSERT_EQ(got.size(), c.edges.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.edges[i], 1e-4) << c.what << " " << i;
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+uniform mat4 transform;
+uniform vec4 ucolor;
+attribute vec4 position;
+attribute vec4 color;
+varying vec4 v;
+void main() { gl_Position = transform * position; v = color * ucolor; }
+)";
+
+// A mesh corner to corner: red at the left, blue at the right.
+std::shared_ptr<Prop> gradientMesh(const std::shared_ptr<Layer>& layer, std::shared_ptr<const ShaderProgram> shader) {
+    auto deck = std::make_shared<VertexMesh>();
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    deck->setVertices({{{-100, -75}, red}, {{100, -75}, blue}, {{100, 75}, blue}, {{-100, 75}, red}});
+    deck->setShader(std::move(shader));
+    auto p = std::make_shared<Prop>();
+    p->setDeck(deck);
+    layer->insertProp(p);
+    return p;
+}
+
+TEST_F(PixelTest, MeshesDrawThroughTheirShaderAndFallBackWhenItFails) {
+    struct Case {
+        const char* what;
+        const char* fragment;
+        Color left, middle, right;
+    } cases[] = {
+        {"the vertex colours interpolated", "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }",
+         {1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}},
+        {"the program's own colouring", "precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }",
+         {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}},
+        {"a program that does not compile: the renderer's shading",
+         "precision mediump float; varying vec4 v; void main() { gl_FragColor = v + ucolor + nonsense; }",
+         {1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        list = std::make_shared<RenderList>();
+        window->setRenderList(list);
+        auto made = ShaderProgram::make(c.what, kMeshVertex, c.fragment);
+        ASSERT_TRUE(made) << made.error;
+        auto layer = addLayer();
+        gradientMesh(layer, made.value);
+        window->render();
+        expectPixel(1, 75, c.left, c.what);
+        expectPixel(100, 75, c.middle, c.what);
+        expectPixel(198, 75, c.right, c.what);
+    }
+}
+
+TEST(ShaderProgramSources, RefusedWithAnErrorNamingThem) {
+    const std::string fragment = "varying vec4 v; void main() { gl_FragColor = v; }";
+    struct Case {
+        const char* what;
+        std::string vertex, fragment;
+    } cases[] = {
+        {"empty", "", fragment},
+        {"no transform", "attribute vec4 position; attribute vec4 color; uniform vec4 ucolor;", fragment},
+        {"no ucolor", "uniform mat4 transform; attribute vec4 position; attribute vec4 color;", fragment},
+        {"too long", std::string(kMeshVertex) + std::string(ShaderProgram::kMaxSourceBytes, ' '), fragment},
+        {"a zero byte", std::string(kMeshVertex) + std::string(1, '\0'), fragment},
+    };
+    for (const auto& c : cases) {
+        const auto made = ShaderProgram::make("shaders/x.vsh", c.vertex, c.fragment);
+        EXPECT_FALSE(made) << c.what;
+        EXPECT_EQ(made.error.rfind("shaders/x.vsh: ", 0), 0u) << c.what << ": " << made.error;
+    }
+    EXPECT_TRUE(ShaderProgram::make("ok", kMeshVertex, fragment));
+}
+
+TEST(VertexMeshIndices, FansShareTheFirstVertexListsTakeThreesAndBoundsCoverTheVertices) {
+    VertexMesh mesh;
+    EXPECT_FALSE(mesh.bounds(1));
+    mesh.setVertices({{{0, 0}, {}}, {{4, 0}, {}}, {{4, 3}, {}}, {{0, 3}, {}}, {{-1, 2}, {}}});
+    EXPECT_EQ(mesh.triangleIndices(), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+    mesh.setPrimitive(VertexMesh::Primitive::Triangles);
+    EXPECT_EQ(mesh.triangleIndices(), (std::vector<std::uint32_t>{0, 1, 2}));
+    const auto b = mesh.bounds(1);
+    ASSERT_TRUE(b);
+    EXPECT_FLOAT_EQ(b->x0, -1);
+    EXPECT_FLOAT_EQ(b->y1, 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/core/ActionTree.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/TextBox.h"
 #include "support/TemporaryFolder.h"
@@ -130,6 +131,70 @@ TEST(TextLayout, WrapsAtSpacesBreaksLongWordsAndHonoursNewlines) {
         else
             EXPECT_GT(lines, 1);
     }
+}
+
+TEST(TextPaging, PagesHoldWholeLinesAndCoverEveryCharacterOnce) {
+    const float skip = dejavu()->metrics(20)->lineSkip;
+    struct Case {
+        const char* text;
+        float height;  // of the rectangle, in lines
+        int pages;
+    };
+    const Case cases[] = {
+        {"one\ntwo\nthree\nfour\nfive", 2.2f, 3},
+        {"one\ntwo\nthree\nfour", 2.2f, 2},
+        {"one", 0.1f, 1},  // too low for a line: one line a page all the same
+        {"one\ntwo\nthree", 0.1f, 3},
+        {"", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto t = box(c.text, {0, 0, 1000, c.height * skip});
+        std::size_t characters = t->pageCharacterCount();
+        int pages = 1;
+        while (t->more()) {
+            ASSERT_TRUE(t->nextPage());
+            ++pages;
+            characters += t->pageCharacterCount();
+            EXPECT_EQ(t->revealed(), 0u) << "a new page starts hidden";
+        }
+        EXPECT_FALSE(t->nextPage());
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(characters, t->characterCount());
+    }
+}
+
+TEST(TextPaging, BreakingAnywhereFillsTheLine) {
+    auto words = box("ab cdefgh", {0, 0, 60, 1000});
+    auto anywhere = box("ab cdefgh", {0, 0, 60, 1000});
+    anywhere->setBreakAnywhere(true);
+    // At blanks the long word goes down whole; breaking anywhere starts it on the first line.
+    const float lineHeight = words->textBounds(1)->y1;
+    EXPECT_GT(words->textBounds(4)->y1, lineHeight + 1);
+    EXPECT_LT(anywhere->textBounds(4)->y1, lineHeight + 1);
+    EXPECT_GT(anywhere->textBounds()->y1, lineHeight + 1);
+}
+
+TEST(TextPaging, SpoolRevealsACharacterAtATimeOnTheActionTree) {
+    actionTree().clear();
+    auto t = box("abcdef", {0, 0, 1000, 1000});
+    t->setReveal(0);
+    t->spool(60);  // one a frame
+    EXPECT_TRUE(t->isBusy());
+    for (std::size_t n = 1; n < 6; ++n) {
+        actionTree().step();
+        EXPECT_EQ(t->revealed(), n);
+    }
+    actionTree().step();
+    EXPECT_FALSE(t->isBusy());
+    EXPECT_EQ(t->revealed(), TextBox::kRevealAll);
+    // Destroyed while spooling: the spooler ends with the box.
+    t->setReveal(0);
+    t->spool(60);
+    t.reset();
+    actionTree().step();
+    actionTree().step();
+    actionTree().clear();
 }
 
 TEST(TextLayout, BoundsOfTheFirstCharactersSkipMarkupAndGrow) {

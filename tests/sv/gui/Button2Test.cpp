@@ -47,14 +47,6 @@ class Button2Test : public WidgetFixture {
         sv::setGameAudio(nullptr);
         WidgetFixture::TearDown();
     }
-    static void send(sv::DisplayObject& to, std::string_view type, int idx, double x, double y) {
-        sv::TouchPoint p;
-        p.idx = idx;
-        p.x = x;
-        p.y = y;
-        auto event = std::make_shared<sv::TouchEvent>(type, p);
-        to.dispatchEvent(event);
-    }
 
     std::shared_ptr<CountingSound> sound;
     std::shared_ptr<engine::ManualSystemClock> clock;

@@ -7,6 +7,7 @@
 #include "sv/lang/String.h"
 #include "sv/util/CompareUtil.h"
 #include "sv/util/FpsMonitor.h"
+#include "sv/manager/ResourceManager.h"
 #include "sv/util/Logger.h"
 
 namespace {
@@ -122,6 +123,8 @@ TEST(FpsMonitor, LogsTheFigureEachSpanWhilePlaying) {
 }
 
 TEST(FrameworkClasses, EveryOneConstructs) {
+    const auto savedRoot = sv::ResourceManager::getRoot();
+    sv::ResourceManager::setRoot(LINES_RES_DIR);
     std::vector<std::string> names;
     for (const auto& c : sv::frameworkExtraClasses()) {
         auto object = c.construct();
@@ -130,7 +133,12 @@ TEST(FrameworkClasses, EveryOneConstructs) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"TMXMap", "TMXTileset", "TMXLayer", "TMXObjectGroup",
                                                "TMXObject", "TMXMapLoader", "MapSprite", "BackgroundSprite",
-                                               "TMXMapView", "SpriteSheet", "FpsMonitor"}));
+                                               "TMXMapView", "SpriteSheet", "FpsMonitor", "NinePatch",
+                                               "Button", "Joystick", "Panel", "MessageBox", "HBoxLayout",
+                                               "PhysicsWorld", "PhysicsBody", "PhysicsFixture", "Mesh", "ShaderManager", "Particles",
+                                               "SoundManager"}));
+    sv::ResourceManager::setRoot(savedRoot);
+    engine::actionTree().clear();
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/platform/Color.h"
+#include "engine/platform/Deck.h"
+
+namespace engine {
+
+class ShaderProgram;
+
+// Coloured vertices drawn as a triangle fan (every triangle shares the first vertex) or a
+// triangle list (three vertices a triangle), with a shader program or, without one, the
+// renderer's own vertex-colour shading. Positions are in the prop's local units.
+class VertexMesh : public Deck {
+public:
+    enum class Primitive { TriangleFan, Triangles };
+    struct Vertex {
+        Vec2 position;
+        Color color;
+    };
+
+    void setVertices(std::vector<Vertex> vertices) { vertices_ = std::move(vertices); }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    void setPrimitive(Primitive p) { primitive_ = p; }
+    Primitive primitive() const { return primitive_; }
+    void setShader(std::shared_ptr<const ShaderProgram> shader) { shader_ = std::move(shader); }
+    const std::shared_ptr<const ShaderProgram>& shader() const { return shader_; }
+
+    // The triangles' vertex indices; a list's incomplete last triangle is left out.
+    std::vector<std::uint32_t> triangleIndices() const;
+
+    // The box of the vertices; none without vertices.
+    std::optional<Rect> bounds(int index) const override;
+    void draw(int index, Canvas& canvas) const override;
+
+private:
+    std::vector<Vertex> vertices_;
+    Primitive primitive_ = Primitive::TriangleFan;
+    std::shared_ptr<const ShaderProgram> shader_;
+};
+
+}  // namespace engine
