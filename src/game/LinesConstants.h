@@ -45,6 +45,7 @@ inline constexpr double NEXT_PIECE_SCALE_X = 0.3;
 inline constexpr double NEXT_PIECE_SCALE_Y = 0.3;
 inline constexpr int PIECE_PRIORITY = 20;
 inline constexpr int PIECE_BADGE_PRIORITY = 22;
+inline constexpr int DRAGGING_PIECE_PRIORITY = 21;
 inline constexpr int NEXT_PIECE_PRIOIRITY = 15;
 inline constexpr int DOT_PRIORITY = 17;
 

@@ -37,6 +37,8 @@ void LE::processTouchesMove(const TouchEvent& event) {
     const int value = selectedCell_->value;
     const int colorValue = selectedCell_->piece ? selectedCell_->piece->colorValue : 0;
     draggingPiece_ = newPiece(value, colorValue);
+    // Carried over the board, above the pieces and the arrows it passes.
+    spriteOf(*draggingPiece_).setPriority(DRAGGING_PIECE_PRIORITY);
   }
   draggingPos_ = {at.x * options_.geometry.globalScaleX, at.y * options_.geometry.globalScaleY};
   spriteOf(*draggingPiece_).setLocation(draggingPos_.x, draggingPos_.y);

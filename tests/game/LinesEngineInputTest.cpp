@@ -120,6 +120,9 @@ TEST_F(BoardInput, ADragShowsTheGhostAndTheArrowsAndMovesAlongThem) {
   f.engine.processTouchesMove(at(0, 0));
   ASSERT_TRUE(f.engine.isDragging());
   ASSERT_TRUE(f.engine.draggingPiece());
+  // Drawn over the pieces, not under the board.
+  const std::string ghost = madeSprite(f.ports.log.last("createPiece 1 0"));
+  EXPECT_EQ(f.ports.log.count(ghost + " setPriority " + std::to_string(DRAGGING_PIECE_PRIORITY)), 1);
   f.engine.processTouchesMove(at(2, 1));
   ASSERT_TRUE(f.engine.shortestPath().has_value());
   EXPECT_EQ(f.engine.draggedIndex(), (PieceIndex{2, 1}));
