@@ -35,6 +35,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"services", {Kind::Services, Arguments::None}}, {"scenes", {Kind::Scenes, Arguments::None}}, {"quit", {Kind::Quit, Arguments::None}},
         {"dump", {Kind::Dump, Arguments::None}},        {"board", {Kind::Board, Arguments::None}},
         {"log", {Kind::Log, Arguments::None}},          {"shot", {Kind::Shot, Arguments::Word}},
+        {"docs", {Kind::Docs, Arguments::Word}},
     };
     return table;
 }
@@ -115,6 +116,10 @@ HarnessScript readHarnessScript(std::istream& in) {
             command.key = SDL_GetKeyFromName(command.text.c_str());
             if (command.key == SDLK_UNKNOWN) return fail("unknown key \"" + shown(command.text) + "\"");
         }
+        // Only a file of the documents folder itself, so a script cannot print any file at all.
+        if (command.kind == Kind::Docs &&
+            (command.text == "." || command.text == ".." || command.text.find('/') != std::string::npos))
+            return fail("docs wants the name of a file in the documents folder");
         script.commands.push_back(std::move(command));
     }
     if (in.bad()) script.error = "cannot read past line " + std::to_string(lineNumber);

@@ -8,12 +8,12 @@
 namespace app {
 
 struct HarnessCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, Key, Back, Background, Foreground, Services, Quit, Dump, Scenes, Board, Log, Shot };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, Key, Back, Background, Foreground, Services, Quit, Dump, Scenes, Board, Log, Shot, Docs };
     Kind kind = Kind::Frames;
     int line = 0;
     int frames = 0;
     double x = 0, y = 0;
-    // The key's name or the screenshot's file.
+    // The key's name, the screenshot's file or the documents folder's file.
     std::string text;
     // The key's SDL keycode, found when the script is read.
     int key = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -241,6 +242,16 @@ int run(int argc, char** argv) {
             case Kind::Log:
                 for (; logShown < logLines.size(); ++logShown) std::cout << "log: " << logLines[logShown] << "\n";
                 break;
+            case Kind::Docs: {
+                std::ifstream file(docs / c.text, std::ios::binary);
+                if (!file) {
+                    std::cout << "docs " << c.text << ": none\n";
+                    break;
+                }
+                std::cout << "docs " << c.text << ":\n" << file.rdbuf();
+                std::cout << "docs " << c.text << ": end\n";
+                break;
+            }
             case Kind::Shot: {
                 engine::Window* window = sv::Application::instance()->window();
                 window->render();
