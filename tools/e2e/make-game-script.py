@@ -31,6 +31,10 @@ SETTLE_STEP = 10  # frames between looks at the board after a move
 SETTLE_LOOKS = 24
 
 
+# The help screen's close button.
+HELP_CLOSE = (856, 88)
+
+
 def square(r, c):
     return (512 - 145 + 66.5 * c, 384 - 266 + 66.5 * r)
 
@@ -241,7 +245,8 @@ def main():
         "wait 4",
         "dump                    # the menu",
         tap(mode["button"], name),
-        "wait 2",
+        "wait 3                  # the first game of the mode: its help has popped in",
+        tap(HELP_CLOSE, "the help's close button"),
         "board",
     ]
     board = boards(run(args.harness, seed, script))[-1]
