@@ -84,7 +84,9 @@ std::shared_ptr<engine::Sound> KvnAudio::play(const SoundRequest& params) {
     if (!m.started || m.platformAudio == nullptr) return nullptr;
 
     const std::string path = SOUND_DIR() + "/" + params.soundFile;
-    auto loaded = m.platformAudio->load(sv::ResourceManager::fullPath(path).string());
+    // Music is streamed rather than decoded whole: a game track would take tens of megabytes.
+    const std::string fullPath = sv::ResourceManager::fullPath(path).string();
+    auto loaded = music ? m.platformAudio->loadMusic(fullPath) : m.platformAudio->load(fullPath);
     if (!loaded) {
         sv::Logger::warn("KvnAudio", loaded.error);
         return nullptr;

@@ -11,7 +11,10 @@ class Sound;
 
 // The kit's sound mixer: plays effects and music by file name under a switch and a master
 // volume per kind, keeps every sound it started as a node it can stop again by id, and drops
-// finished sounds. On Android everything goes through the native audio extension instead.
+// finished sounds. Music is streamed, one track at a time: when a second music starts while one
+// plays, the older one stops (and is dropped as finished). The game never overlaps two tracks:
+// the menu music is stopped at once before the game's playlist starts, and a track is stopped
+// before the gap that follows it. On Android everything goes through the native audio extension instead.
 namespace kit {
 
 inline constexpr int CHANNEL_SFX = 1;

@@ -76,6 +76,8 @@ TEST_F(KvnAudioTest, SwitchesDecideLaterPlaysOnly) {
         EXPECT_EQ(KvnAudio::play(looped) != nullptr, c.effectPlays);
         EXPECT_EQ(KvnAudio::play(music("menu.mp3")) != nullptr, c.musicPlays);
         EXPECT_EQ(KvnAudio::nodeCount(), before + int(c.effectPlays) + int(c.musicPlays));
+        // One track sounds at a time: the next case's would stop this one.
+        KvnAudio::deleteSound("menu.mp3");
     }
     // Switching off leaves what plays playing.
     KvnAudio::enableSFX(true);
@@ -149,25 +151,28 @@ TEST_F(KvnAudioTest, MusicMasterReachesPlayingMusicAtOnceEffectsMasterOnlyLaterE
 }
 
 TEST_F(KvnAudioTest, TwoNodesOfOneIdStopTheOldestFirst) {
-    auto first = KvnAudio::play(music("menu.mp3"));
-    auto second = KvnAudio::play(music("menu.mp3"));
+    // Effects, since two music tracks never sound together.
+    SoundRequest looped = effect("zap.wav");
+    looped.loop = true;
+    auto first = KvnAudio::play(looped);
+    auto second = KvnAudio::play(looped);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(KvnAudio::nodeCount(), 2);
-    EXPECT_EQ(KvnAudio::getSoundNode("menu.mp3")->sound, first);
+    EXPECT_EQ(KvnAudio::getSoundNode("zap.wav")->sound, first);
 
-    KvnAudio::stopSound(stop("menu.mp3"));
+    KvnAudio::stopSound(stop("zap.wav"));
     EXPECT_FALSE(first->isPlaying());
     EXPECT_TRUE(second->isPlaying());
-    EXPECT_EQ(KvnAudio::getSoundNode("menu.mp3")->sound, second);
+    EXPECT_EQ(KvnAudio::getSoundNode("zap.wav")->sound, second);
 
-    KvnAudio::deleteSound("menu.mp3");
+    KvnAudio::deleteSound("zap.wav");
     EXPECT_FALSE(second->isPlaying());
     EXPECT_EQ(KvnAudio::nodeCount(), 0);
     // Ids that nothing carries do nothing.
-    KvnAudio::stopSound(stop("menu.mp3", true));
-    KvnAudio::deleteSound("menu.mp3");
-    EXPECT_EQ(KvnAudio::getSoundNode("menu.mp3"), nullptr);
+    KvnAudio::stopSound(stop("zap.wav", true));
+    KvnAudio::deleteSound("zap.wav");
+    EXPECT_EQ(KvnAudio::getSoundNode("zap.wav"), nullptr);
 }
 
 TEST_F(KvnAudioTest, FadeOutRampsOverItsTimeAndRemovesTheNodeOneSecondLater) {
@@ -179,6 +184,7 @@ TEST_F(KvnAudioTest, FadeOutRampsOverItsTimeAndRemovesTheNodeOneSecondLater) {
         SCOPED_TRACE(c.rampFrames);
         auto menu = KvnAudio::play(music("menu.mp3"));
         ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isStreamed());
         KvnAudio::stopSound(stop("menu.mp3", true, c.time));
         EXPECT_FALSE(menu->isLooping());
         stepFrames(c.rampFrames / 2);
@@ -315,3 +321,34 @@ TEST_F(KvnAudioAndroidTest, MusicPlayersAreMadeOnceAndStartedAgainByName) {
 }
 
 }  // namespace
+
+TEST_F(KvnAudioTest, MusicIsStreamedAndOneTrackSoundsAtATime) {
+    SoundRequest looped = effect("zap.wav");
+    looped.loop = true;
+    auto zap = KvnAudio::play(looped);
+    auto menu = KvnAudio::play(music("menu.mp3"));
+    ASSERT_NE(zap, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(zap->isStreamed());
+    EXPECT_GT(zap->decodedBytes(), 0u);
+    EXPECT_TRUE(menu->isStreamed());
+    EXPECT_EQ(menu->decodedBytes(), 0u);
+    EXPECT_TRUE(menu->isPlaying());
+
+    // A second track takes the stream over; the older one stops and its node goes.
+    auto next = KvnAudio::play(music("menu.mp3"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(menu->isPlaying());
+    EXPECT_TRUE(next->isPlaying());
+    EXPECT_TRUE(zap->isPlaying());
+    EXPECT_EQ(KvnAudio::nodeCount(), 2);
+    EXPECT_EQ(KvnAudio::getSoundNode("menu.mp3")->sound, next);
+
+    // Stopping the older track again leaves the stream to the newer one.
+    menu->stop();
+    EXPECT_TRUE(next->isPlaying());
+    next->pause();
+    EXPECT_FALSE(next->isPlaying());
+    next->play();
+    EXPECT_TRUE(next->isPlaying());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/platform/Loaded.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -23,11 +25,16 @@ public:
 
     // WAV, MP3 or OGG, decoded whole; an error naming the file when it cannot be read.
     Loaded<Sound> load(const std::string& path);
+    // The same files streamed from disk as they play, for long tracks. Only one music stream
+    // sounds at a time: when a second music starts while one plays, the older one stops (the
+    // game never overlaps two tracks: it stops one before it starts the next).
+    Loaded<Sound> loadMusic(const std::string& path);
     // Advances every volume ramp by dt seconds.
     void step(double dt);
 
 private:
     Audio() = default;
+    Loaded<Sound> keep(std::shared_ptr<Sound> s);
     std::vector<std::weak_ptr<Sound>> sounds_;
 };
 
@@ -53,15 +60,22 @@ public:
     void seekVolume(float target, double seconds);
     bool isRamping() const { return rampLeft_ > 0; }
 
+    bool isStreamed() const { return music_ != nullptr; }
+    // Bytes of decoded samples held in memory; none for a streamed sound.
+    std::size_t decodedBytes() const;
+
 private:
     friend class Audio;
-    Sound(std::string path, Mix_Chunk* chunk) : path_(std::move(path)), chunk_(chunk) {}
+    Sound(std::string path, Mix_Chunk* chunk, _Mix_Music* music)
+        : path_(std::move(path)), chunk_(chunk), music_(music) {}
     void applyVolume();
+    void halt();
     void step(double dt);
     bool ownsChannel() const;
 
     std::string path_;
     Mix_Chunk* chunk_;
+    _Mix_Music* music_;
     int channel_ = -1;
     bool looping_ = false;
     bool paused_ = false;
