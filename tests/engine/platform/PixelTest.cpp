@@ -20,6 +20,7 @@
 #include "engine/platform/TextBox.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/Window.h"
+#include "support/ExpectPixel.h"
 #include "support/TemporaryFolder.h"
 
 namespace engine {
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kW = 200;
 constexpr int kH = 150;
-constexpr float kTolerance = 3.0f / 255.0f;
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::shared_ptr<Texture> solid(int w, int h, Color c) {
@@ -75,12 +75,7 @@ protected:
         return p;
     }
 
-    void expectPixel(int x, int y, Color want, const char* what) {
-        const Color got = window->pixel(x, y);
-        EXPECT_NEAR(got.r, want.r, kTolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(got.g, want.g, kTolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(got.b, want.b, kTolerance) << what << " at " << x << "," << y;
-    }
+    void expectPixel(int x, int y, Color want, const char* what) { ::expectPixel(*window, x, y, want, what); }
 
     std::shared_ptr<Window> window;
     std::shared_ptr<RenderList> list;

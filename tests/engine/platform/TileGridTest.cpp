@@ -8,13 +8,13 @@
 #include "engine/platform/Texture.h"
 #include "engine/platform/TileGrid.h"
 #include "engine/platform/Window.h"
+#include "support/ExpectPixel.h"
 
 namespace engine {
 namespace {
 
 constexpr int kW = 120;
 constexpr int kH = 90;
-constexpr float kTolerance = 3.0f / 255.0f;
 
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
 
@@ -54,12 +54,7 @@ class TileGridTest : public ::testing::Test {
         list->add(layer);
         return prop;
     }
-    void expectPixel(int x, int y, Color want, const char* what) {
-        const Color got = window->pixel(x, y);
-        EXPECT_NEAR(got.r, want.r, kTolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(got.g, want.g, kTolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(got.b, want.b, kTolerance) << what << " at " << x << "," << y;
-    }
+    void expectPixel(int x, int y, Color want, const char* what) { ::expectPixel(*window, x, y, want, what); }
     std::shared_ptr<Window> window;
     std::shared_ptr<RenderList> list;
 };
