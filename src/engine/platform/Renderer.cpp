@@ -131,6 +131,8 @@ Renderer::Renderer() : context_(newContextId()) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &pointBuffer_);
+    glGenBuffers(1, &lightQuadBuffer_);
+    glGenFramebuffers(1, &lightFramebuffer_);
     // Textures in the window's byte order can be copied into it byte for byte.
     bgra_ = std::strstr(ext, "GL_EXT_texture_format_BGRA8888") != nullptr;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -145,9 +147,11 @@ Renderer::~Renderer() {
             if (p.id != 0) glDeleteProgram(p.id);
     for (auto& [serial, p] : custom_)
         if (p.id != 0) glDeleteProgram(p.id);
-    for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_})
+    for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_, lightQuadBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
-    if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
+    for (unsigned f : {readFramebuffer_, lightFramebuffer_})
+        if (f != 0) glDeleteFramebuffers(1, &f);
+    if (lightTexture_ != 0) glDeleteTextures(1, &lightTexture_);
 }
 
 bool Renderer::buildProgram(Program& p, const std::string& defines) {
@@ -325,7 +329,223 @@ bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     return complete;
 }
 
+// Add and AlphaAdd put light on what lies below as a sum: any number of such batches in a row can
+// be summed on their own and the sum added once.
+bool Renderer::sumsLight(const Batch& b) const {
+    return (b.state.blend == BlendMode::Add || b.state.blend == BlendMode::AlphaAdd) &&
+           b.state.shader == Shader::Textured && b.state.program == nullptr && b.quads && !clips(b);
+}
+
+// Light that would cover the window more than twice over is summed at a lower resolution, at
+// most half the side and at least an eighth, chosen so that the sum costs about one window's
+// fill. Soft glows lose little; a software rasteriser spends its time filling them.
+Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) const {
+    LightRun run;
+    run.end = begin;
+    const auto& batches = list.batches();
+    const float w = static_cast<float>(windowW_), h = static_cast<float>(windowH_);
+    double covered = 0;
+    run.x0 = w, run.y0 = h, run.x1 = 0, run.y1 = 0;
+    for (; run.end < batches.size() && sumsLight(batches[run.end]); ++run.end) {
+        const Batch& b = batches[run.end];
+        for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6) {
+            const auto c = quadAt(list, i);
+            const float x0 = std::max(0.0f, std::min({c[0].x, c[1].x, c[2].x, c[3].x}));
+            const float y0 = std::max(0.0f, std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+            const float x1 = std::min(w, std::max({c[0].x, c[1].x, c[2].x, c[3].x}));
+            const float y1 = std::min(h, std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+            if (x1 <= x0 || y1 <= y0) continue;
+            covered += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+            run.x0 = std::min(run.x0, x0);
+            run.y0 = std::min(run.y0, y0);
+            run.x1 = std::max(run.x1, x1);
+            run.y1 = std::max(run.y1, y1);
+        }
+    }
+    const double window = static_cast<double>(w) * static_cast<double>(h);
+    if (lightFramebuffer_ == 0 || covered <= kLightDirectFill * window || run.x1 <= run.x0) return run;
+    // Steps of 1/32, so that the resolution changes only now and then as the light spreads.
+    const double scale = std::clamp(std::sqrt(kLightFillBudget * window / covered), 0.125, 0.5);
+    run.scale = static_cast<float>(std::floor(scale * 32) / 32);
+    return run;
+}
+
+bool Renderer::ensureLightTarget() {
+    // Half the drawable, and a texel of border on every side: see drawLightRun.
+    const int w = (drawableW_ + 1) / 2 + 2, h = (drawableH_ + 1) / 2 + 2;
+    if (lightTexture_ != 0 && lightW_ == w && lightH_ == h) return true;
+    if (lightTexture_ == 0) glGenTextures(1, &lightTexture_);
+    glBindTexture(GL_TEXTURE_2D, lightTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, lightFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lightTexture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    lightW_ = complete ? w : 0;
+    lightH_ = complete ? h : 0;
+    return complete;
+}
+
+// The run's batches into the light target at run.scale, then the target's part under the run
+// added over the window. The target holds the window scaled, with a texel of border on every
+// side that light beyond the window's edges falls on: filtering at the edges reads real light.
+void Renderer::drawLightRun(const DrawList& list, std::size_t begin, const LightRun& run, GlState& gl) {
+    const int innerW = static_cast<int>(std::ceil(static_cast<float>(drawableW_) * run.scale));
+    const int innerH = static_cast<int>(std::ceil(static_cast<float>(drawableH_) * run.scale));
+    const int targetW = innerW + 2, targetH = innerH + 2;
+    const float sx = static_cast<float>(innerW) / static_cast<float>(windowW_);
+    const float sy = static_cast<float>(innerH) / static_cast<float>(windowH_);
+    // Texel columns and rows (from the top) under the run.
+    const int tx0 = static_cast<int>(std::floor(1 + run.x0 * sx)), tx1 = static_cast<int>(std::ceil(1 + run.x1 * sx));
+    const int ty0 = static_cast<int>(std::floor(1 + run.y0 * sy)), ty1 = static_cast<int>(std::ceil(1 + run.y1 * sy));
+    glBindFramebuffer(GL_FRAMEBUFFER, lightFramebuffer_);
+    glViewport(0, 0, targetW, targetH);
+    // Cleared a texel wider on every side, as far as filtering reads; GL's rows run bottom up.
+    const int cx0 = std::max(0, tx0 - 1), cx1 = std::min(targetW, tx1 + 1);
+    const int cy0 = std::max(0, ty0 - 1), cy1 = std::min(targetH, ty1 + 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(cx0, targetH - cy1, cx1 - cx0, cy1 - cy0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl.scissor = true;
+    const float windowProjection[4] = {gl.projection[0], gl.projection[1], gl.projection[2], gl.projection[3]};
+    const float tw = static_cast<float>(targetW), th = static_cast<float>(targetH);
+    const float lightProjection[4] = {2 * sx / tw, -2 * sy / th, 2 / tw - 1, 1 - 2 / th};
+    std::copy(std::begin(lightProjection), std::end(lightProjection), gl.projection);
+    gl.program = nullptr;
+    for (std::size_t n = begin; n < run.end; ++n)
+        if (drawable(list.batches()[n])) drawBatch(list, n, gl, false);
+    std::copy(std::begin(windowProjection), std::end(windowProjection), gl.projection);
+    gl.program = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    glViewport(0, 0, drawableW_, drawableH_);
+    glDisable(GL_SCISSOR_TEST);
+    gl.scissor = false;
+
+    const float wx0 = std::max(0.0f, static_cast<float>(tx0 - 1) / sx);
+    const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(tx1 - 1) / sx);
+    const float wy0 = std::max(0.0f, static_cast<float>(ty0 - 1) / sy);
+    const float wy1 = std::min(static_cast<float>(windowH_), static_cast<float>(ty1 - 1) / sy);
+    const auto u = [&](float x) { return (1 + x * sx) / static_cast<float>(lightW_); };
+    const auto v = [&](float y) { return (th - 1 - y * sy) / static_cast<float>(lightH_); };
+    const Vertex quad[4] = {{wx0, wy0, u(wx0), v(wy0), 0xFFFFFFFFu}, {wx1, wy0, u(wx1), v(wy0), 0xFFFFFFFFu},
+                            {wx1, wy1, u(wx1), v(wy1), 0xFFFFFFFFu}, {wx0, wy1, u(wx0), v(wy1), 0xFFFFFFFFu}};
+    glBindBuffer(GL_ARRAY_BUFFER, lightQuadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    gl.layout = Layout::None;
+    bindLayout(gl, Layout::LightQuad);
+    useProgram(gl, programs_[0][TextureAlone]);
+    setBlend(gl, static_cast<int>(BlendMode::Add));
+    glBindTexture(GL_TEXTURE_2D, lightTexture_);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    ++drawCalls_;
+}
+
+bool Renderer::drawable(const Batch& b) { return !b.state.texture->released() && !b.state.texture->pixels().empty(); }
+
+void Renderer::bindLayout(GlState& gl, Layout layout) {
+    if (gl.layout == layout) return;
+    if (layout == Layout::Points) {
+        glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex), reinterpret_cast<const void*>(0));
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex), reinterpret_cast<const void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointVertex), reinterpret_cast<const void*>(12));
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, layout == Layout::LightQuad ? lightQuadBuffer_ : vertexBuffer_);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    }
+    gl.layout = layout;
+}
+
+void Renderer::useProgram(GlState& gl, const Program& prog) {
+    if (gl.program == &prog) return;
+    glUseProgram(prog.id);
+    if (prog.projection >= 0) glUniform4fv(prog.projection, 1, gl.projection);
+    if (prog.sampler >= 0) glUniform1i(prog.sampler, 0);
+    if (prog.transform >= 0) glUniformMatrix4fv(prog.transform, 1, GL_FALSE, gl.transform);
+    if (prog.ucolor >= 0) glUniform4f(prog.ucolor, 1, 1, 1, 1);
+    if (gl.program == nullptr || gl.program->usesColour != prog.usesColour) {
+        if (prog.usesColour)
+            glEnableVertexAttribArray(2);
+        else
+            glDisableVertexAttribArray(2);
+    }
+    gl.program = &prog;
+    gl.tintSet = false;
+}
+
+// -1 blending off.
+void Renderer::setBlend(GlState& gl, int mode) {
+    if (mode == gl.blend) return;
+    if (mode < 0) {
+        glDisable(GL_BLEND);
+    } else {
+        if (gl.blend < 0) glEnable(GL_BLEND);
+        switch (static_cast<BlendMode>(mode)) {
+            case BlendMode::Normal:
+            case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+            case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+            case BlendMode::AlphaAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        }
+    }
+    gl.blend = mode;
+}
+
+void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool toWindow) {
+    const Batch& b = list.batches()[n];
+    const Texture& tex = *b.state.texture;
+    const bool points = toWindow && firstPoint_[n] != kNoPoints;
+    bindLayout(gl, points ? Layout::Points : Layout::Triangles);
+    const Program* custom = b.state.program != nullptr && !points ? customProgram(*b.state.program) : nullptr;
+    const Program& prog = custom != nullptr ? *custom : programFor(b, points);
+    useProgram(gl, prog);
+    if (prog.colour >= 0 && (!gl.tintSet || gl.tint != b.colour)) {
+        const float c[4] = {static_cast<float>(b.colour & 0xFFu) / 255.0f,
+                            static_cast<float>((b.colour >> 8) & 0xFFu) / 255.0f,
+                            static_cast<float>((b.colour >> 16) & 0xFFu) / 255.0f,
+                            static_cast<float>(b.colour >> 24) / 255.0f};
+        glUniform4fv(prog.colour, 1, c);
+        gl.tint = b.colour;
+        gl.tintSet = true;
+    }
+    // An opaque background needs no blending, and the software rasteriser is much faster without.
+    setBlend(gl, b.state.shader == Shader::TextureOnly ? -1 : static_cast<int>(b.state.blend));
+    const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+    const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+    if (!toWindow) {
+        // The light target keeps the scissor of the part it clears.
+    } else if (clips(b)) {
+        const ScissorBox& s = *b.state.scissor;
+        glEnable(GL_SCISSOR_TEST);
+        const int x = static_cast<int>(static_cast<float>(s.x) * sx);
+        const int w = static_cast<int>(static_cast<float>(s.w) * sx);
+        const int h = static_cast<int>(static_cast<float>(s.h) * sy);
+        const int y = drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
+        glScissor(x, y, w, h);
+        gl.scissor = true;
+    } else if (gl.scissor) {
+        glDisable(GL_SCISSOR_TEST);
+        gl.scissor = false;
+    }
+    bindTexture(tex, toWindow && b.texelExact && sx == 1.0f && sy == 1.0f);
+    if (points)
+        glDrawArrays(GL_POINTS, static_cast<GLint>(firstPoint_[n]), static_cast<GLsizei>(b.indexCount / 6));
+    else
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+    ++drawCalls_;
+}
+
 void Renderer::draw(const DrawList& list) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    windowFramebuffer_ = bound;
     // What the first batch copies over the whole drawable needs no clearing first.
     const auto& batches = list.batches();
     const bool copied = ok() && !batches.empty() && !batches[0].state.texture->released() &&
@@ -358,104 +578,36 @@ void Renderer::draw(const DrawList& list) {
     glEnableVertexAttribArray(1);
     glActiveTexture(GL_TEXTURE0);
 
+    GlState gl;
     // Window coordinates (y down) to clip space.
-    const float projection[4] = {2.0f / static_cast<float>(windowW_), -2.0f / static_cast<float>(windowH_), -1.0f, 1.0f};
+    gl.projection[0] = 2.0f / static_cast<float>(windowW_);
+    gl.projection[1] = -2.0f / static_cast<float>(windowH_);
+    gl.projection[2] = -1.0f;
+    gl.projection[3] = 1.0f;
     // The same as a column-major matrix, for callers' programs.
-    const float transform[16] = {projection[0], 0, 0, 0, 0, projection[1], 0, 0, 0, 0, 1, 0, projection[2], projection[3], 0, 1};
-    const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
-    const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+    const float transform[16] = {gl.projection[0], 0, 0, 0, 0, gl.projection[1], 0, 0, 0, 0, 1, 0,
+                                 gl.projection[2], gl.projection[3], 0, 1};
+    std::copy(std::begin(transform), std::end(transform), gl.transform);
     // A software rasteriser starts filling only at a flush: handing it the first batches once
     // they hold half the frame's triangles lets it fill them while the rest is set up.
     const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
     bool flushed = false;
-    const Program* current = nullptr;
-    int layout = -1;  // the vertex layout bound: 0 triangles, 1 points, -1 none yet
-    int blend = -2;   // the blend mode set: -1 blending off, -2 not known yet
-    std::uint32_t tint = 0;
-    bool tintSet = false;
-    for (std::size_t n = 0; n < list.batches().size(); ++n) {
-        const Batch& b = list.batches()[n];
-        const Texture& tex = *b.state.texture;
-        if (tex.released() || tex.pixels().empty() || (n == 0 && copied)) continue;
+    for (std::size_t n = copied ? 1 : 0; n < batches.size();) {
+        const Batch& b = batches[n];
         if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
             glFlush();
             flushed = true;
         }
-        const bool points = firstPoint_[n] != kNoPoints;
-        if (layout != (points ? 1 : 0)) {
-            if (points) {
-                glBindBuffer(GL_ARRAY_BUFFER, pointBuffer_);
-                glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex), reinterpret_cast<const void*>(0));
-                glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex), reinterpret_cast<const void*>(8));
-                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointVertex), reinterpret_cast<const void*>(12));
-            } else {
-                glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-                glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-                glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
-                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+        if (sumsLight(b)) {
+            const LightRun run = lightRun(list, n);
+            if (run.scale < 1 && ensureLightTarget()) {
+                drawLightRun(list, n, run, gl);
+                n = run.end;
+                continue;
             }
-            layout = points ? 1 : 0;
         }
-        const Program* custom = b.state.program != nullptr && !points ? customProgram(*b.state.program) : nullptr;
-        const Program& prog = custom != nullptr ? *custom : programFor(b, points);
-        if (current != &prog) {
-            glUseProgram(prog.id);
-            if (prog.projection >= 0) glUniform4fv(prog.projection, 1, projection);
-            if (prog.sampler >= 0) glUniform1i(prog.sampler, 0);
-            if (prog.transform >= 0) glUniformMatrix4fv(prog.transform, 1, GL_FALSE, transform);
-            if (prog.ucolor >= 0) glUniform4f(prog.ucolor, 1, 1, 1, 1);
-            if (current == nullptr || current->usesColour != prog.usesColour) {
-                if (prog.usesColour)
-                    glEnableVertexAttribArray(2);
-                else
-                    glDisableVertexAttribArray(2);
-            }
-            current = &prog;
-            tintSet = false;
-        }
-        if (prog.colour >= 0 && (!tintSet || tint != b.colour)) {
-            const float c[4] = {static_cast<float>(b.colour & 0xFFu) / 255.0f,
-                                static_cast<float>((b.colour >> 8) & 0xFFu) / 255.0f,
-                                static_cast<float>((b.colour >> 16) & 0xFFu) / 255.0f,
-                                static_cast<float>(b.colour >> 24) / 255.0f};
-            glUniform4fv(prog.colour, 1, c);
-            tint = b.colour;
-            tintSet = true;
-        }
-        // An opaque background needs no blending, and the software rasteriser is much faster without.
-        const int wantBlend = b.state.shader == Shader::TextureOnly ? -1 : static_cast<int>(b.state.blend);
-        if (wantBlend != blend) {
-            if (wantBlend < 0) {
-                glDisable(GL_BLEND);
-            } else {
-                if (blend < 0) glEnable(GL_BLEND);
-                switch (b.state.blend) {
-                    case BlendMode::Normal:
-                    case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-                    case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
-                    case BlendMode::AlphaAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-                }
-            }
-            blend = wantBlend;
-        }
-        if (clips(b)) {
-            const ScissorBox& s = *b.state.scissor;
-            glEnable(GL_SCISSOR_TEST);
-            const int x = static_cast<int>(static_cast<float>(s.x) * sx);
-            const int w = static_cast<int>(static_cast<float>(s.w) * sx);
-            const int h = static_cast<int>(static_cast<float>(s.h) * sy);
-            const int y = drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
-            glScissor(x, y, w, h);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        bindTexture(tex, b.texelExact && sx == 1.0f && sy == 1.0f);
-        if (points)
-            glDrawArrays(GL_POINTS, static_cast<GLint>(firstPoint_[n]), static_cast<GLsizei>(b.indexCount / 6));
-        else
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
-        ++drawCalls_;
+        if (drawable(b)) drawBatch(list, n, gl, true);
+        ++n;
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -51,7 +51,39 @@ private:
         float x, y, size;
         std::uint32_t rgba;
     };
+    // Light that covers the window more than this many times over is summed at a lower resolution,
+    // chosen so that it covers the smaller target about kLightFillBudget times.
+    static constexpr double kLightDirectFill = 2.0;
+    static constexpr double kLightFillBudget = 1.25;
+    // A run of batches that add light, from the one it starts at to `end`: the window rectangle it
+    // covers and the scale it is summed at (1 where it is drawn straight into the window).
+    struct LightRun {
+        std::size_t end = 0;
+        float scale = 1;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    enum class Layout { None, Triangles, Points, LightQuad };
+    // What is bound while a frame draws, so that only changes reach GL.
+    struct GlState {
+        const Program* program = nullptr;
+        Layout layout = Layout::None;
+        int blend = -2;  // a BlendMode, -1 blending off, -2 not known yet
+        bool scissor = false;
+        std::uint32_t tint = 0;
+        bool tintSet = false;
+        float projection[4] = {};
+        float transform[16] = {};
+    };
     bool buildProgram(Program& p, const std::string& defines);
+    void drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool toWindow);
+    void bindLayout(GlState& gl, Layout layout);
+    void useProgram(GlState& gl, const Program& prog);
+    void setBlend(GlState& gl, int mode);
+    static bool drawable(const struct Batch& b);
+    bool sumsLight(const struct Batch& b) const;
+    LightRun lightRun(const DrawList& list, std::size_t begin) const;
+    bool ensureLightTarget();
+    void drawLightRun(const DrawList& list, std::size_t begin, const LightRun& run, GlState& gl);
     // The compiled copy of a caller's program; null when it does not compile or link.
     const Program* customProgram(const class ShaderProgram& program);
     const Program& programFor(const struct Batch& b, bool points) const;
@@ -69,6 +101,11 @@ private:
     float maxPointSize_ = 1;
     bool bgra_ = false;             // textures are kept in the window's byte order
     unsigned readFramebuffer_ = 0;  // for copying a texture into the window; 0 where GL cannot
+    unsigned lightFramebuffer_ = 0;  // renders into lightTexture_, half the drawable's size
+    unsigned lightTexture_ = 0;
+    unsigned lightQuadBuffer_ = 0;
+    int lightW_ = 0, lightH_ = 0;
+    int windowFramebuffer_ = 0;  // the one bound when the frame began
     Color clear_{0, 0, 0, 1};
     std::vector<PointVertex> points_;
     std::vector<std::uint32_t> firstPoint_;  // per batch; kNoPoints when drawn as triangles

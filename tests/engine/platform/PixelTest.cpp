@@ -415,6 +415,27 @@ TEST_F(PixelTest, AdditivePropsBatchByBlendAndDeckAndAddUpTheSame) {
     expectPixel(100 + 65, 75, {0, 0, 1, 1}, "the normal prop");
 }
 
+// Light that covers the window many times over is summed in a smaller target and added in one
+// pass: flat light adds up to what it would straight in the window, right up to the window's
+// edges, and what is drawn before and after it keeps its place.
+TEST_F(PixelTest, HeavyLightIsSummedInASmallerTargetAndAddsUpTheSame) {
+    auto layer = addLayer();
+    sprite(layer, solid(1, 1, {0.25f, 0.25f, 0.25f, 1}), {-100, -75, 0, 75});  // the left half, under the light
+    auto light = solid(1, 1, {10 / 255.0f, 5 / 255.0f, 0, 1});
+    // 24 quads past the window's sides and top, down to window row 110: eight times the window.
+    for (int i = 0; i < 24; ++i) sprite(layer, light, {-130, -95, 130, 35})->setBlendMode(BlendMode::Add);
+    sprite(layer, solid(1, 1, {0, 0, 1, 1}), {50, -15, 70, 5});  // over the light
+    window->render();
+    EXPECT_EQ(window->drawCallsLastFrame(), 4) << "the grey, the light into its target, the sum, the blue";
+    const Color sum{240 / 255.0f, 120 / 255.0f, 0, 1}, onGrey{1, 184 / 255.0f, 64 / 255.0f, 1};
+    for (const auto& [x, y] : {std::pair{199, 0}, {199, 96}, {150, 50}, {101, 0}})
+        expectPixel(x, y, sum, "light over black");
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 96}, {50, 50}, {98, 10}}) expectPixel(x, y, onGrey, "light over grey");
+    expectPixel(160, 70, {0, 0, 1, 1}, "the blue drawn after the light");
+    expectPixel(150, 125, {0, 0, 0, 1}, "below the light");
+    expectPixel(50, 140, {0.25f, 0.25f, 0.25f, 1}, "below the light");
+}
+
 }  // namespace
 }  // namespace engine
 
