@@ -206,7 +206,7 @@ void BM_GameUpdate(benchmark::State& state) {
     }
 }
 
-SDL_BlendMode sdlBlend(const engine::DrawState& state) {
+SDL_BlendMode sdlBlend(const engine::Material& state) {
     if (state.shader == engine::Shader::TextureOnly) return SDL_BLENDMODE_NONE;
     const auto compose = [](SDL_BlendFactor src, SDL_BlendFactor dst) {
         return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst, SDL_BLENDOPERATION_ADD);
@@ -295,7 +295,7 @@ public:
     std::string error;
 
 private:
-    static SdlQuad quadOf(const engine::Vertex* c, const engine::Texture& t, SDL_Texture* st, const engine::DrawState& state) {
+    static SdlQuad quadOf(const engine::Vertex* c, const engine::Texture& t, SDL_Texture* st, const engine::Material& state) {
         // The corner showing the texels' top left, its neighbours along u and along v.
         int k = 0;
         for (int j = 1; j < 4; ++j)

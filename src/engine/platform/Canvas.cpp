@@ -25,7 +25,7 @@ std::vector<Vec2> ellipsePoints(Vec2 c, float rx, float ry, int steps) {
 }  // namespace
 
 Canvas::Canvas(DrawList& list, const Affine& toWindow, const Color& color, const Color& inheritedColor,
-               const DrawState& state)
+               const Material& state)
     : list_(list), toWindow_(toWindow), color_(color), inherited_(inheritedColor), state_(state), pen_(color) {}
 
 std::uint32_t Canvas::vertexColor(const Color& c) const {
@@ -42,24 +42,22 @@ void Canvas::quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&po
                   std::uint32_t rgba) {
     if (!texture || texture->released()) return;
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = toWindow_.apply(pos[i]);
-        v[i] = {p.x, p.y, uv[i].x, uv[i].y, rgba};
-    }
-    DrawState s = state_;
-    s.texture = texture.get();
+    for (int i = 0; i < 4; ++i) v[i] = {pos[i].x, pos[i].y, uv[i].x, uv[i].y, rgba};
+    Material m = state_;
+    m.texture = texture.get();
     list_.keep(texture);
-    list_.addQuad(s, v);
+    list_.addQuad(m, toWindow_, v);
 }
 
 void Canvas::setPenColor(const Color& c) { pen_ = c * inherited_; }
 
-void Canvas::solidTriangles(const Vertex* v, std::size_t n, const std::uint32_t* idx, std::size_t ni) {
+void Canvas::solidTriangles(const Affine& toWindow, const Vertex* v, std::size_t n, const std::uint32_t* idx,
+                            std::size_t ni) {
     const GlyphAtlas& atlas = glyphAtlas();
-    DrawState s = state_;
-    s.texture = atlas.texture().get();
+    Material m = state_;
+    m.texture = atlas.texture().get();
     list_.keep(atlas.texture());
-    list_.add(s, v, n, idx, ni);
+    list_.add(m, toWindow, v, n, idx, ni);
 }
 
 void Canvas::coloredTriangles(std::span<const Vec2> positions, std::span<const Color> colors,
@@ -71,14 +69,12 @@ void Canvas::coloredTriangles(std::span<const Vec2> positions, std::span<const C
     const Vec2 uv = glyphAtlas().whiteUV();
     std::vector<Vertex> v;
     v.reserve(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Vec2 p = toWindow_.apply(positions[i]);
-        v.push_back({p.x, p.y, uv.x, uv.y, vertexColor(color_ * colors[i])});
-    }
-    const DrawState saved = state_;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        v.push_back({positions[i].x, positions[i].y, uv.x, uv.y, vertexColor(color_ * colors[i])});
+    const Material saved = state_;
     state_.program = program.get();
     if (program) list_.keep(program);
-    solidTriangles(v.data(), v.size(), indices.data(), indices.size());
+    solidTriangles(toWindow_, v.data(), v.size(), indices.data(), indices.size());
     state_ = saved;
 }
 
@@ -99,7 +95,7 @@ void Canvas::segment(Vec2 a, Vec2 b) {
                          {b.x - nx, b.y - ny, uv.x, uv.y, col},
                          {a.x - nx, a.y - ny, uv.x, uv.y, col}};
     static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    solidTriangles(v, 4, kQuad, 6);
+    solidTriangles({}, v, 4, kQuad, 6);
 }
 
 void Canvas::drawLines(std::span<const Vec2> points, bool closed) {
@@ -119,7 +115,7 @@ void Canvas::drawPoints(std::span<const Vec2> points) {
                              {w.x + h, w.y - h, uv.x, uv.y, col},
                              {w.x + h, w.y + h, uv.x, uv.y, col},
                              {w.x - h, w.y + h, uv.x, uv.y, col}};
-        solidTriangles(v, 4, kQuad, 6);
+        solidTriangles({}, v, 4, kQuad, 6);
     }
 }
 
@@ -154,10 +150,7 @@ void Canvas::fillFan(std::span<const Vec2> points) {
     const std::uint32_t col = vertexColor(pen_);
     std::vector<Vertex> v;
     v.reserve(points.size());
-    for (const Vec2& p : points) {
-        const Vec2 w = toWindow_.apply(p);
-        v.push_back({w.x, w.y, uv.x, uv.y, col});
-    }
+    for (const Vec2& p : points) v.push_back({p.x, p.y, uv.x, uv.y, col});
     std::vector<std::uint32_t> idx;
     idx.reserve((points.size() - 2) * 3);
     for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
@@ -165,7 +158,7 @@ void Canvas::fillFan(std::span<const Vec2> points) {
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    solidTriangles(v.data(), v.size(), idx.data(), idx.size());
+    solidTriangles(toWindow_, v.data(), v.size(), idx.data(), idx.size());
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class ShaderProgram;
 class Canvas {
 public:
     Canvas(DrawList& list, const Affine& toWindow, const Color& color, const Color& inheritedColor,
-           const DrawState& state);
+           const Material& state);
 
     const Affine& toWindow() const { return toWindow_; }
     const Color& color() const { return color_; }
@@ -62,14 +62,15 @@ public:
     std::uint32_t vertexColor(const Color& c) const;
 
 private:
-    void solidTriangles(const Vertex* v, std::size_t n, const std::uint32_t* idx, std::size_t ni);
+    // Vertices in the units `toWindow` takes to window pixels.
+    void solidTriangles(const Affine& toWindow, const Vertex* v, std::size_t n, const std::uint32_t* idx, std::size_t ni);
     void segment(Vec2 a, Vec2 b);  // in window pixels
 
     DrawList& list_;
     Affine toWindow_;
     Color color_;
     Color inherited_;
-    DrawState state_;
+    Material state_;
     Color pen_;
     float penWidth_ = 1;
     float pointSize_ = 1;

@@ -9,11 +9,20 @@
 namespace engine {
 
 void DrawList::clear() {
-    vertices_.clear();
-    indices_.clear();
-    batches_.clear();
+    commands_.clear();
+    localVertices_.clear();
+    localIndices_.clear();
+    slot_ = 0;
+    runMaterials_.clear();
+    sorted_ = true;
+    batched_.valid = false;
     kept_.clear();
     keptPrograms_.clear();
+}
+
+bool addsLight(const Material& m) {
+    return (m.blend == BlendMode::Add || m.blend == BlendMode::AlphaAdd) && m.shader == Shader::Textured &&
+           m.program == nullptr;
 }
 
 namespace {
@@ -23,7 +32,7 @@ bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
 // An axis-aligned rectangle on whole pixels whose texture runs along the same axes at one
 // texel a pixel.
-bool texelExact(const Vertex (&c)[4], const Texture& t) {
+bool texelExact(std::span<const Vertex, 4> c, const Texture& t) {
     for (const Vertex& v : c)
         if (!whole(v.x) || !whole(v.y)) return false;
     const bool sidesAlongX = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[1].x, c[2].x) && same(c[3].x, c[0].x);
@@ -35,7 +44,7 @@ bool texelExact(const Vertex (&c)[4], const Texture& t) {
 }
 
 // A square of one colour showing its whole texture upright, as a point sprite does.
-bool wholeTextureSquare(const Vertex (&c)[4]) {
+bool wholeTextureSquare(std::span<const Vertex, 4> c) {
     auto edge = [](float t) { return same(t, 0) || same(t, 1); };
     for (const Vertex& v : c)
         if (v.rgba != c[0].rgba || !edge(v.u) || !edge(v.v)) return false;
@@ -75,38 +84,94 @@ std::optional<AxisQuad> axisQuad(std::span<const Vertex, 4> c) {
     return q;
 }
 
-void DrawList::add(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
+void DrawList::add(const Material& material, const Affine& transform, const Vertex* vertices, std::size_t vertexCount,
                    const std::uint32_t* indices, std::size_t indexCount, bool exact) {
-    append(state, vertices, vertexCount, indices, indexCount, exact, false, false);
+    push(material, transform, Primitive::Triangles, vertices, vertexCount, indices, indexCount, exact);
 }
 
-void DrawList::append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
-                      const std::uint32_t* indices, std::size_t indexCount, bool exact, bool quad, bool square) {
-    if (vertexCount == 0 || indexCount == 0) return;
-    if (batches_.empty() || !(batches_.back().state == state)) {
-        batches_.push_back({state, static_cast<std::uint32_t>(indices_.size()), 0});
-        batches_.back().colour = vertices[0].rgba;
-    }
-    Batch& batch = batches_.back();
-    for (std::size_t i = 0; i < vertexCount && batch.oneColour; ++i)
-        batch.oneColour = vertices[i].rgba == batch.colour;
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-    batch.indexCount += static_cast<std::uint32_t>(indexCount);
-    batch.texelExact = batch.texelExact && exact;
-    batch.quads = batch.quads && quad;
-    batch.squares = batch.squares && square;
-}
-
-void DrawList::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
+void DrawList::addQuad(const Material& material, const Affine& transform, const Vertex (&corners)[4]) {
     static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    // What the batch this quad joins has lost already need not be asked of the quad.
-    const Batch* joins = !batches_.empty() && batches_.back().state == state ? &batches_.back() : nullptr;
-    const bool exact = (joins == nullptr || joins->texelExact) && state.texture != nullptr &&
-                       texelExact(corners, *state.texture);
-    const bool square = (joins == nullptr || joins->squares) && wholeTextureSquare(corners);
-    append(state, corners, 4, kQuad, 6, exact, true, square);
+    push(material, transform, Primitive::Quads, corners, 4, kQuad, 6, false);
+}
+
+void DrawList::push(const Material& material, const Affine& transform, Primitive primitive, const Vertex* vertices,
+                    std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount, bool exact) {
+    if (vertexCount == 0 || indexCount == 0) return;
+    const bool light = addsLight(material);
+    const bool continuesRun = light && !commands_.empty() && addsLight(commands_.back().material);
+    if (!continuesRun) {
+        ++slot_;
+        runMaterials_.clear();
+    }
+    std::uint64_t group = 0;
+    if (light) {
+        const auto found = std::find(runMaterials_.begin(), runMaterials_.end(), material);
+        group = static_cast<std::uint64_t>(found - runMaterials_.begin());
+        if (found == runMaterials_.end()) runMaterials_.push_back(material);
+        // A command joining an earlier material of its run draws before the ones after that.
+        if (group + 1 < runMaterials_.size()) sorted_ = false;
+    }
+    DrawCommand c;
+    c.sortKey = slot_ << 24 | group;
+    c.material = material;
+    c.primitive = primitive;
+    c.transform = transform;
+    c.firstVertex = static_cast<std::uint32_t>(localVertices_.size());
+    c.vertexCount = static_cast<std::uint32_t>(vertexCount);
+    c.firstIndex = static_cast<std::uint32_t>(localIndices_.size());
+    c.indexCount = static_cast<std::uint32_t>(indexCount);
+    c.texelExact = exact;
+    localVertices_.insert(localVertices_.end(), vertices, vertices + vertexCount);
+    localIndices_.insert(localIndices_.end(), indices, indices + indexCount);
+    commands_.push_back(c);
+    batched_.valid = false;
+}
+
+const DrawList::Batched& DrawList::batched() const {
+    Batched& b = batched_;
+    if (b.valid) return b;
+    b.vertices.clear();
+    b.indices.clear();
+    b.batches.clear();
+    b.order.resize(commands_.size());
+    for (std::uint32_t i = 0; i < b.order.size(); ++i) b.order[i] = i;
+    if (!sorted_)
+        std::stable_sort(b.order.begin(), b.order.end(),
+                         [this](std::uint32_t x, std::uint32_t y) { return commands_[x].sortKey < commands_[y].sortKey; });
+    for (const std::uint32_t i : b.order) append(commands_[i]);
+    b.valid = true;
+    return b;
+}
+
+// The command's vertices in window pixels, into the batch of its material.
+void DrawList::append(const DrawCommand& c) const {
+    Batched& out = batched_;
+    const Vertex* local = &localVertices_[c.firstVertex];
+    const std::uint32_t* indices = &localIndices_[c.firstIndex];
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
+        const Vec2 p = c.transform.apply({local[i].x, local[i].y});
+        out.vertices.push_back({p.x, p.y, local[i].u, local[i].v, local[i].rgba});
+    }
+    if (out.batches.empty() || !(out.batches.back().state == c.material)) {
+        out.batches.push_back({c.material, static_cast<std::uint32_t>(out.indices.size()), 0});
+        out.batches.back().colour = out.vertices[base].rgba;
+    }
+    Batch& batch = out.batches.back();
+    const Vertex* placed = &out.vertices[base];
+    for (std::uint32_t i = 0; i < c.vertexCount && batch.oneColour; ++i) batch.oneColour = placed[i].rgba == batch.colour;
+    for (std::uint32_t i = 0; i < c.indexCount; ++i) out.indices.push_back(base + indices[i]);
+    batch.indexCount += c.indexCount;
+    if (c.primitive == Primitive::Quads) {
+        // What the batch has lost already need not be asked of the quad.
+        const std::span<const Vertex, 4> corners(placed, 4);
+        batch.texelExact = batch.texelExact && c.material.texture != nullptr && texelExact(corners, *c.material.texture);
+        batch.squares = batch.squares && wholeTextureSquare(corners);
+    } else {
+        batch.texelExact = batch.texelExact && c.texelExact;
+        batch.quads = false;
+        batch.squares = false;
+    }
 }
 
 void DrawList::keep(std::shared_ptr<const Texture> texture) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/platform/Geometry.h"
+
 namespace engine {
 
 class Texture;
@@ -51,18 +53,39 @@ struct AxisQuad {
 // (0, 1, 2) and (0, 2, 3) do not cover it.
 std::optional<AxisQuad> axisQuad(std::span<const Vertex, 4> corners);
 
-struct DrawState {
+// What a command's pixels are made of: who shades them (a caller's program or the renderer's own
+// shading), how they meet what is drawn, what they sample and where they are clipped.
+struct Material {
     const Texture* texture = nullptr;  // never null once added: untextured geometry uses the white texel
     BlendMode blend = BlendMode::Normal;
     Shader shader = Shader::Textured;
     std::optional<ScissorBox> scissor;
     // A program of the caller's in place of the renderer's own shading; it outlives the frame.
     const ShaderProgram* program = nullptr;
-    bool operator==(const DrawState&) const = default;
+    bool operator==(const Material&) const = default;
+};
+
+// Light that adds up whatever its order: commands of it in a row may be drawn in any order.
+bool addsLight(const Material& m);
+
+enum class Primitive {
+    Quads,      // four corners each, drawn as the triangles (0, 1, 2) and (0, 2, 3)
+    Triangles,  // indexed triangles
+};
+
+// One thing to draw: its vertices in its own units, the transform that takes them to window
+// pixels, its material and where it sorts. The list's vertices are in window pixels once batched.
+struct DrawCommand {
+    std::uint64_t sortKey = 0;
+    Material material;
+    Primitive primitive = Primitive::Triangles;
+    Affine transform;
+    std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool texelExact = false;  // for triangles whose caller knows
 };
 
 struct Batch {
-    DrawState state;
+    Material state;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     // Every quad maps texels one to one onto whole window pixels, so nearest sampling gives
@@ -80,31 +103,50 @@ struct Batch {
     bool operator==(const Batch&) const = default;
 };
 
-// One frame's geometry as batches of indexed triangles: a batch ends only where the texture,
-// blend, shader or scissor changes, so the renderer issues one draw call per batch.
+// One frame as a list of commands. Commands draw in the order they were added, except that a
+// run of commands adding light sorts by material, so that equal materials batch. Batching turns
+// them, in sort order, into window-pixel vertices and batches of indexed triangles: a batch ends
+// only where the material changes, and the renderer issues one draw call per batch.
 class DrawList {
 public:
     void clear();
-    // Appends triangles (indices relative to the given vertices) under a state.
-    void add(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-             std::size_t indexCount, bool texelExact = false);
-    // Finds out itself whether the quad is texel exact.
-    void addQuad(const DrawState& state, const Vertex (&corners)[4]);
+    // Triangles (indices relative to the given vertices) under a material.
+    void add(const Material& material, const Affine& transform, const Vertex* vertices, std::size_t vertexCount,
+             const std::uint32_t* indices, std::size_t indexCount, bool texelExact = false);
+    // A quad; whether it is texel exact is found out when batched.
+    void addQuad(const Material& material, const Affine& transform, const Vertex (&corners)[4]);
 
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& indices() const { return indices_; }
-    const std::vector<Batch>& batches() const { return batches_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    // The batched frame; batched again only after a change.
+    const std::vector<Vertex>& vertices() const { return batched().vertices; }
+    const std::vector<std::uint32_t>& indices() const { return batched().indices; }
+    const std::vector<Batch>& batches() const { return batched().batches; }
     // Keeps a texture alive until the list is cleared, so a release during the frame is safe.
     void keep(std::shared_ptr<const Texture> texture);
     void keep(std::shared_ptr<const ShaderProgram> program);
 
 private:
-    void append(const DrawState& state, const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                std::size_t indexCount, bool texelExact, bool quad, bool square);
+    struct Batched {
+        bool valid = false;
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<Batch> batches;
+        std::vector<std::uint32_t> order;
+    };
+    void push(const Material& material, const Affine& transform, Primitive primitive, const Vertex* vertices,
+              std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount, bool texelExact);
+    const Batched& batched() const;
+    void append(const DrawCommand& c) const;
 
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint32_t> indices_;
-    std::vector<Batch> batches_;
+    std::vector<DrawCommand> commands_;
+    std::vector<Vertex> localVertices_;
+    std::vector<std::uint32_t> localIndices_;
+    // Sorting: commands of one slot draw in any order; a run adding light shares a slot, and its
+    // commands take the index of their material among the run's.
+    std::uint64_t slot_ = 0;
+    std::vector<Material> runMaterials_;
+    bool sorted_ = true;
+    mutable Batched batched_;
     std::vector<std::shared_ptr<const Texture>> kept_;
     std::vector<std::shared_ptr<const ShaderProgram>> keptPrograms_;
 };

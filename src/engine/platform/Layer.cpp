@@ -28,27 +28,6 @@ bool sameOrder(const Prop& a, std::uint64_t ai, const Prop& b, std::uint64_t bi)
     return ai < bi;
 }
 
-bool additive(const Prop& p) {
-    return (p.blendMode() == BlendMode::Add || p.blendMode() == BlendMode::AlphaAdd) && !p.effectiveScissor();
-}
-
-// Additive blends only add to what is drawn, so the order within a run of additive props does not
-// change the frame; grouping each run by blend and deck lets the renderer batch it.
-void groupAdditiveRuns(std::vector<std::shared_ptr<Prop>>& props) {
-    for (auto begin = props.begin(); begin != props.end();) {
-        if (!additive(**begin)) {
-            ++begin;
-            continue;
-        }
-        auto end = std::find_if(begin, props.end(), [](const auto& p) { return !additive(*p); });
-        std::stable_sort(begin, end, [](const auto& a, const auto& b) {
-            if (a->blendMode() != b->blendMode()) return a->blendMode() < b->blendMode();
-            return std::less<const Deck*>()(a->deck().get(), b->deck().get());
-        });
-        begin = end;
-    }
-}
-
 }  // namespace
 
 void Layer::insertProp(const std::shared_ptr<Prop>& prop) {
@@ -128,11 +107,9 @@ void Layer::drawInto(DrawList& list) const {
     const Color layerColor = worldColor();
     const Viewport& v = viewport_;
     const ScissorBox viewBox = toBox(v.x, v.y, v.x + v.width, v.y + v.height);
-    auto props = propsInDrawOrder();
-    groupAdditiveRuns(props);
-    for (const auto& prop : props) {
+    for (const auto& prop : propsInDrawOrder()) {
         if (!prop->visible()) continue;
-        DrawState state;
+        Material state;
         state.blend = prop->blendMode();
         state.shader = prop->shader();
         ScissorBox box = viewBox;

@@ -332,8 +332,7 @@ bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
 // Add and AlphaAdd put light on what lies below as a sum: any number of such batches in a row can
 // be summed on their own and the sum added once.
 bool Renderer::sumsLight(const Batch& b) const {
-    return (b.state.blend == BlendMode::Add || b.state.blend == BlendMode::AlphaAdd) &&
-           b.state.shader == Shader::Textured && b.state.program == nullptr && b.quads && !clips(b);
+    return addsLight(b.state) && b.quads && !clips(b);
 }
 
 // Light that would cover the window more than twice over is summed at a lower resolution, at
@@ -548,8 +547,8 @@ void Renderer::draw(const DrawList& list) {
     windowFramebuffer_ = bound;
     // What the first batch copies over the whole drawable needs no clearing first.
     const auto& batches = list.batches();
-    const bool copied = ok() && !batches.empty() && !batches[0].state.texture->released() &&
-                        !batches[0].state.texture->pixels().empty() && copyOverDrawable(list, batches[0]);
+    const bool copied = ok() && (passes_ & kBackgroundCopy) != 0 && !batches.empty() && drawable(batches[0]) &&
+                        copyOverDrawable(list, batches[0]);
     if (copied) {
         ++drawCalls_;
     } else {
@@ -561,7 +560,7 @@ void Renderer::draw(const DrawList& list) {
     firstPoint_.clear();
     for (const Batch& b : list.batches()) {
         const auto first = static_cast<std::uint32_t>(points_.size());
-        firstPoint_.push_back(appendPoints(list, b) ? first : kNoPoints);
+        firstPoint_.push_back((passes_ & kPointSprites) != 0 && appendPoints(list, b) ? first : kNoPoints);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(Vertex)),
@@ -598,7 +597,7 @@ void Renderer::draw(const DrawList& list) {
             glFlush();
             flushed = true;
         }
-        if (sumsLight(b)) {
+        if ((passes_ & kLightTarget) != 0 && sumsLight(b)) {
             const LightRun run = lightRun(list, n);
             if (run.scale < 1 && ensureLightTarget()) {
                 drawLightRun(list, n, run, gl);

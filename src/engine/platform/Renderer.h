@@ -12,9 +12,21 @@ namespace engine {
 
 class DrawList;
 
+// The renderer's optional passes: each draws some batches a faster way than the plain one, to
+// the same pixels (the light target to within its filtering), and any of them can be left out.
+enum RenderPass : unsigned {
+    // An opaque background over the whole window, texel for texel, is a framebuffer copy (ES 3).
+    kBackgroundCopy = 1,
+    // A batch of upright squares each showing its whole texture draws one point sprite a square.
+    kPointSprites = 2,
+    // A run of light covering the window many times over is summed at a lower resolution.
+    kLightTarget = 4,
+    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget,
+};
+
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
-// frame and one draw call per batch; where the context offers ES 3, an opaque background over the
-// whole window is a framebuffer copy instead. Nothing above it knows about GL.
+// frame and one draw call per batch, but for what the optional passes take. Nothing above it
+// knows about GL.
 class Renderer {
 public:
     // Needs a current GLES2 context; check ok() and error().
@@ -30,6 +42,7 @@ public:
     void beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear);
     void draw(const DrawList& list);
     int drawCallsLastFrame() const { return drawCalls_; }
+    void setPasses(unsigned passes) { passes_ = passes; }
 
     // Reads the drawable back, rows top first, RGBA with opaque alpha.
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
@@ -112,6 +125,7 @@ private:
     std::uint64_t context_;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     int drawCalls_ = 0;
+    unsigned passes_ = kAllPasses;
 };
 
 }  // namespace engine

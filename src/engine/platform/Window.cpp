@@ -171,6 +171,12 @@ std::string Window::saveScreenshot(const std::string& pngPath) const {
     return writeFileAtomically(posixFileSystem(), pngPath, png);
 }
 
+std::vector<std::uint8_t> Window::framePixels(int& width, int& height) const {
+    return renderer_->readPixels(width, height);
+}
+
+void Window::setRenderPasses(unsigned passes) { renderer_->setPasses(passes); }
+
 Color Window::pixel(int x, int y) const {
     int w = 0, h = 0;
     auto px = renderer_->readPixels(w, h);

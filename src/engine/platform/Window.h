@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Color.h"
 #include "engine/platform/DrawList.h"
@@ -55,6 +57,10 @@ public:
     std::string saveScreenshot(const std::string& pngPath) const;
     // The colour of one pixel of the frame last rendered (window coordinates), alpha opaque.
     Color pixel(int x, int y) const;
+    // The frame last rendered, rows top first, RGBA with opaque alpha.
+    std::vector<std::uint8_t> framePixels(int& width, int& height) const;
+    // Which of the renderer's optional passes draw (RenderPass bits); all of them by default.
+    void setRenderPasses(unsigned passes);
 
     SDL_Window* sdlWindow() const { return window_; }
 

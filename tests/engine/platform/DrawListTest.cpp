@@ -118,6 +118,40 @@ TEST(DrawListBatching, NestedRenderListsDrawInOrderAndTexelExactnessIsTracked) {
     }
 }
 
+// Light adds up in any order, so a run of it batches by material; everything else, and the runs
+// themselves, keep the order they were added in. Vertices reach window pixels through their
+// command's transform.
+TEST(DrawListBatching, ALightRunSortsByMaterialTheRestKeepsItsOrder) {
+    auto a = white(), b = white(), light1 = white(), light2 = white();
+    const auto m = [](const std::shared_ptr<Texture>& t, BlendMode blend) {
+        Material mat;
+        mat.texture = t.get();
+        mat.blend = blend;
+        return mat;
+    };
+    const Vertex corners[4] = {{0, 0, 0, 0, ~0u}, {1, 0, 1, 0, ~0u}, {1, 1, 1, 1, ~0u}, {0, 1, 0, 1, ~0u}};
+    const Material added[] = {m(a, BlendMode::Normal),   m(light1, BlendMode::Add),      m(light2, BlendMode::Add),
+                              m(light1, BlendMode::Add), m(light2, BlendMode::AlphaAdd), m(b, BlendMode::Normal),
+                              m(light2, BlendMode::Add), m(a, BlendMode::Normal)};
+    DrawList list;
+    for (std::size_t i = 0; i < std::size(added); ++i)
+        list.addQuad(added[i], Affine::translation(10.0f * static_cast<float>(i), 5), corners);
+    const Material want[] = {added[0], added[1], added[2], added[4], added[5], added[6], added[7]};
+    const std::uint32_t quads[] = {1, 2, 1, 1, 1, 1, 1};
+    ASSERT_EQ(list.batches().size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(list.batches()[i].state, want[i]) << i;
+        EXPECT_EQ(list.batches()[i].indexCount, 6 * quads[i]) << i;
+    }
+    // The second batch holds the light of commands 1 and 3, each moved by its own transform.
+    const Vertex& third = list.vertices()[list.indices()[list.batches()[1].firstIndex + 6]];
+    EXPECT_FLOAT_EQ(third.x, 30);
+    EXPECT_FLOAT_EQ(third.y, 5);
+    list.addQuad(added[0], {}, corners);
+    EXPECT_EQ(list.batches().size(), std::size(want)) << "batched again after the change, joining the last batch";
+    EXPECT_EQ(list.batches().back().indexCount, 12u);
+}
+
 TEST(DrawListBatching, VertexColourIsPremultipliedExceptInPremultipliedMode) {
     struct Case {
         BlendMode mode;

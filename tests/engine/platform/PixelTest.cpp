@@ -10,6 +10,7 @@
 #include "engine/platform/Deck.h"
 #include "engine/platform/FrameEnd.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Renderer.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/ShaderProgram.h"
 #include "engine/platform/StretchPatch.h"
@@ -434,6 +435,40 @@ TEST_F(PixelTest, HeavyLightIsSummedInASmallerTargetAndAddsUpTheSame) {
     expectPixel(160, 70, {0, 0, 1, 1}, "the blue drawn after the light");
     expectPixel(150, 125, {0, 0, 0, 1}, "below the light");
     expectPixel(50, 140, {0.25f, 0.25f, 0.25f, 1}, "below the light");
+}
+
+// The optional passes are only faster ways: a frame that gives each of them work looks the same
+// with any one left out, byte for byte but for the light target, which sums at a lower
+// resolution (flat light, so only its filtering could show).
+TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
+    auto layer = addLayer();
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
+    auto background = sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75});
+    background->setShader(Shader::TextureOnly);
+    auto squares = quadrants();
+    for (int i = 0; i < 6; ++i) sprite(layer, squares, {-90.0f + 25 * i, -60, -70.0f + 25 * i, -40});
+    auto light = solid(1, 1, {6 / 255.0f, 3 / 255.0f, 1 / 255.0f, 1});
+    for (int i = 0; i < 12; ++i) sprite(layer, light, {-120, -90, 120, 90})->setBlendMode(BlendMode::Add);
+    window->render();
+    int w = 0, h = 0;
+    const auto all = window->framePixels(w, h);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kW * kH * 4));
+    const struct {
+        RenderPass pass;
+        int tolerance;
+    } cases[] = {{kBackgroundCopy, 0}, {kPointSprites, 0}, {kLightTarget, 1}};
+    for (const auto& c : cases) {
+        window->setRenderPasses(kAllPasses & ~c.pass);
+        window->render();
+        const auto without = window->framePixels(w, h);
+        ASSERT_EQ(without.size(), all.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) worst = std::max(worst, std::abs(all[i] - without[i]));
+        EXPECT_LE(worst, c.tolerance) << "without pass " << c.pass;
+    }
+    window->setRenderPasses(kAllPasses);
 }
 
 }  // namespace
