@@ -4,6 +4,8 @@
 // rasteriser's work is counted. Prints both medians and their ratio at exit, and for ours how much
 // of the frame passes before render() returns (building and submitting; the rest is filling).
 // With LINES_BENCH_SHOT=<file.png> our last frame is saved, to check that a change keeps the look.
+// BM_NestedChain builds one layer's draw list without a window from props nested 100 deep: what
+// the scene graph's transforms and colours cost, still and with the chain's root turning.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "engine/platform/Deck.h"
+#include "engine/platform/DrawList.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/TextBox.h"
@@ -294,6 +297,38 @@ void BM_SdlRenderer(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void BM_NestedChain(benchmark::State& state) {
+    constexpr int kDepth = 100;
+    auto layer = std::make_shared<engine::Layer>();
+    layer->setViewport({0, 0, kW, kH, kW, -kH, -1, 1});
+    auto deck = std::make_shared<engine::Quad>();
+    deck->setTexture(engine::Texture::fromStraightPixels(16, 16, sparkPixels()));
+    deck->setRect({-2, -2, 2, 2});
+    // The parent links are weak: the chain holds the props.
+    std::vector<std::shared_ptr<engine::Prop>> chain;
+    for (int i = 0; i < kDepth; ++i) {
+        auto p = std::make_shared<engine::Prop>();
+        p->setDeck(deck);
+        p->setLoc(i == 0 ? kW / 2.0f : 3.0f, i == 0 ? kH / 2.0f : 0.0f);
+        p->setRot(0, 0, 3);
+        p->setColor({1, 1, 1, 0.99f});
+        if (!chain.empty()) p->setParent(chain.back());
+        layer->insertProp(p);
+        chain.push_back(p);
+    }
+    const bool moving = state.range(0) != 0;
+    engine::DrawList list;
+    float turn = 0;
+    for (auto _ : state) {
+        if (moving) chain.front()->setRot(0, 0, turn += 0.1f);
+        list.clear();
+        layer->drawInto(list);
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    state.counters["props"] = kDepth;
+}
+
+BENCHMARK(BM_NestedChain)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

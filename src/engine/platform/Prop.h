@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -26,24 +28,25 @@ struct ScissorRect {
 };
 
 // A node of the scene graph: transform, colour, visibility, draw priority and what it draws.
-// The parent link passes on transform and colour; it and the layer link are weak.
+// The parent link passes on transform and colour; it and the layer link are weak. The world
+// transform and the inherited colour are kept until the prop or one of its parents changes.
 class Prop : public std::enable_shared_from_this<Prop> {
 public:
-    Prop() = default;
-    virtual ~Prop() = default;
+    Prop();
+    virtual ~Prop();
     Prop(const Prop&) = delete;
     Prop& operator=(const Prop&) = delete;
 
-    void setLoc(float x, float y, float z = 0) { loc_ = {x, y, z}; }
+    void setLoc(float x, float y, float z = 0);
     Vec3 loc() const { return loc_; }
-    void setRot(float x, float y, float z) { rot_ = {x, y, z}; }
+    void setRot(float x, float y, float z);
     Vec3 rot() const { return rot_; }
-    void setScl(float x, float y, float z = 1) { scl_ = {x, y, z}; }
+    void setScl(float x, float y, float z = 1);
     Vec3 scl() const { return scl_; }
-    void setPiv(float x, float y, float z = 0) { piv_ = {x, y, z}; }
+    void setPiv(float x, float y, float z = 0);
     Vec3 piv() const { return piv_; }
 
-    void setColor(const Color& c) { color_ = c; }
+    void setColor(const Color& c);
     const Color& color() const { return color_; }
     void setVisible(bool v) { visible_ = v; }
     bool visible() const { return visible_; }
@@ -87,6 +90,20 @@ public:
 private:
     friend class Layer;
 
+    // What a value derived from the prop and its parents depends on. `current` changes whenever
+    // the value can have changed: the prop's own change (`own`) or a new revision of its parent.
+    struct Revision {
+        std::uint64_t own = 0;
+        std::uint64_t parentSeen = 0;
+        std::uint64_t current = 0;
+        std::uint64_t checkedAt = 0;
+    };
+    enum Chain : std::size_t { TransformChain, ColourChain, ChainCount };
+
+    void setTransformPart(Vec3& part, Vec3 value);
+    void changed(Chain chain);
+    std::uint64_t revision(Chain chain) const;
+
     Vec3 loc_;
     Vec3 rot_;
     Vec3 scl_{1, 1, 1};
@@ -102,6 +119,14 @@ private:
     Shader shader_ = Shader::Textured;
     std::weak_ptr<Layer> layer_;
     std::uint64_t insertion_ = 0;
+
+    mutable Revision revisions_[ChainCount];
+    mutable Affine local_;
+    mutable bool localStale_ = true;
+    mutable Affine world_;
+    mutable std::uint64_t worldAt_ = 0;
+    mutable Color inherited_;
+    mutable std::uint64_t inheritedAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "engine/platform/Deck.h"
 #include "engine/platform/Layer.h"
@@ -76,6 +80,74 @@ TEST(PropTransform, ColourMultipliesDownTheChainAndLinksAreWeak) {
     EXPECT_EQ(group->parent(), nullptr);
     expectNear(sprite->worldLoc(), {3, 4});
     EXPECT_FLOAT_EQ(sprite->worldColor().a, 0.5f);
+}
+
+// The world transform as a product of the chain's local transforms, nothing kept.
+Affine uncachedWorld(const Prop& prop) {
+    Affine m = prop.localTransform();
+    for (auto p = prop.parent(); p; p = p->parent()) m = p->localTransform() * m;
+    return m;
+}
+
+std::string text(const Affine& m) {
+    std::ostringstream s;
+    s << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ' << m.tx << ' ' << m.ty;
+    return s.str();
+}
+
+void expectSameBits(const Affine& got, const Affine& want) {
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof(Affine)), 0) << "got " << text(got) << ", want " << text(want);
+}
+
+TEST(PropTransform, KeptWorldFollowsEveryChangeAboveIt) {
+    // The chain holds the parent; the child's link to it is weak. The child's own rotation and
+    // scale leave its origin in place but make the products inexact.
+    struct Chain {
+        std::shared_ptr<Prop> grand = std::make_shared<Prop>(), parent = std::make_shared<Prop>(),
+                              child = std::make_shared<Prop>();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> change;
+        Vec2 childOrigin;
+        float childAlpha;
+    };
+    const Case cases[] = {
+        {"nothing", [](Chain&) {}, {11, 5}, 0.25f},
+        {"grandparent moves", [](Chain& c) { c.grand->setLoc(20, 0); }, {21, 5}, 0.25f},
+        {"grandparent turns", [](Chain& c) { c.grand->setRot(0, 0, 90); }, {5, 1}, 0.25f},
+        {"grandparent scales", [](Chain& c) { c.grand->setScl(2, 2); }, {12, 10}, 0.25f},
+        {"grandparent pivot", [](Chain& c) { c.grand->setPiv(1, 1); }, {10, 4}, 0.25f},
+        {"grandparent colour", [](Chain& c) { c.grand->setColor({1, 1, 1, 1}); }, {11, 5}, 0.5f},
+        {"re-parented to the grandparent", [](Chain& c) { c.child->setParent(c.grand); }, {11, 0}, 0.5f},
+        {"parent expires", [](Chain& c) { c.parent.reset(); }, {1, 0}, 1},
+        {"parent detached", [](Chain& c) { c.parent->setParent(nullptr); }, {1, 5}, 0.5f},
+        {"refused cycle", [](Chain& c) { EXPECT_FALSE(c.grand->setParent(c.child)); }, {11, 5}, 0.25f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c;
+        c.grand->setLoc(10, 0);
+        c.grand->setColor({1, 1, 1, 0.5f});
+        c.parent->setLoc(0, 5);
+        c.parent->setColor({1, 1, 1, 0.5f});
+        c.child->setLoc(1, 0);
+        c.child->setRot(0, 0, 30);
+        c.child->setScl(3, 3);
+        ASSERT_TRUE(c.parent->setParent(c.grand));
+        ASSERT_TRUE(c.child->setParent(c.parent));
+        for (const auto& p : {c.grand, c.parent, c.child}) {
+            p->worldTransform();
+            p->inheritedColor();
+        }
+
+        k.change(c);
+        expectNear(c.child->worldLoc(), k.childOrigin);
+        EXPECT_FLOAT_EQ(c.child->inheritedColor().a, k.childAlpha);
+        expectSameBits(c.child->worldTransform(), uncachedWorld(*c.child));
+        // Asked again with nothing changed: the kept value, still the same.
+        expectSameBits(c.child->worldTransform(), uncachedWorld(*c.child));
+    }
 }
 
 TEST(LayerPartition, TopmostVisibleByPriorityThenInsertion) {
