@@ -132,7 +132,6 @@ Renderer::Renderer() : context_(newContextId()) {
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &pointBuffer_);
     glGenBuffers(1, &lightQuadBuffer_);
-    glGenFramebuffers(1, &lightFramebuffer_);
     // Textures in the window's byte order can be copied into it byte for byte.
     bgra_ = std::strstr(ext, "GL_EXT_texture_format_BGRA8888") != nullptr;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -149,9 +148,11 @@ Renderer::~Renderer() {
         if (p.id != 0) glDeleteProgram(p.id);
     for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_, lightQuadBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
-    for (unsigned f : {readFramebuffer_, lightFramebuffer_})
-        if (f != 0) glDeleteFramebuffers(1, &f);
-    if (lightTexture_ != 0) glDeleteTextures(1, &lightTexture_);
+    if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
+    for (const LightTarget& t : lightTargets_) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.texture);
+    }
 }
 
 bool Renderer::buildProgram(Program& p, const std::string& defines) {
@@ -340,7 +341,7 @@ bool Renderer::sumsLight(const Batch& b) const {
 // fill. Soft glows lose little; a software rasteriser spends its time filling them.
 Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) const {
     LightRun run;
-    run.end = begin;
+    run.begin = run.end = begin;
     const auto& batches = list.batches();
     const float w = static_cast<float>(windowW_), h = static_cast<float>(windowH_);
     double covered = 0;
@@ -362,61 +363,77 @@ Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) c
         }
     }
     const double window = static_cast<double>(w) * static_cast<double>(h);
-    if (lightFramebuffer_ == 0 || covered <= kLightDirectFill * window || run.x1 <= run.x0) return run;
+    if (covered <= kLightDirectFill * window || run.x1 <= run.x0) return run;
     // Steps of 1/32, so that the resolution changes only now and then as the light spreads.
     const double scale = std::clamp(std::sqrt(kLightFillBudget * window / covered), 0.125, 0.5);
     run.scale = static_cast<float>(std::floor(scale * 32) / 32);
     return run;
 }
 
-bool Renderer::ensureLightTarget() {
+// Target `i` of the frame, made or resized when needed; null where GL cannot render into one.
+const Renderer::LightTarget* Renderer::lightTarget(std::size_t i) {
+    if (i >= lightTargets_.size()) lightTargets_.resize(i + 1);
+    LightTarget& t = lightTargets_[i];
     // Half the drawable, and a texel of border on every side: see drawLightRun.
     const int w = (drawableW_ + 1) / 2 + 2, h = (drawableH_ + 1) / 2 + 2;
-    if (lightTexture_ != 0 && lightW_ == w && lightH_ == h) return true;
-    if (lightTexture_ == 0) glGenTextures(1, &lightTexture_);
-    glBindTexture(GL_TEXTURE_2D, lightTexture_);
+    if (t.texture != 0 && t.w == w && t.h == h) return &t;
+    if (t.texture == 0) {
+        glGenTextures(1, &t.texture);
+        glGenFramebuffers(1, &t.framebuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, lightFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lightTexture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
-    lightW_ = complete ? w : 0;
-    lightH_ = complete ? h : 0;
-    return complete;
+    t.w = complete ? w : 0;
+    t.h = complete ? h : 0;
+    return complete ? &t : nullptr;
 }
 
-// The run's batches into the light target at run.scale, then the target's part under the run
-// added over the window. The target holds the window scaled, with a texel of border on every
-// side that light beyond the window's edges falls on: filtering at the edges reads real light.
-void Renderer::drawLightRun(const DrawList& list, std::size_t begin, const LightRun& run, GlState& gl) {
+// The geometry of a run in its target: the target holds the window scaled, with a texel of border
+// on every side that light beyond the window's edges falls on, so that filtering at the edges
+// reads real light.
+Renderer::LightPlacement Renderer::placement(const LightRun& run) const {
+    LightPlacement p;
     const int innerW = static_cast<int>(std::ceil(static_cast<float>(drawableW_) * run.scale));
     const int innerH = static_cast<int>(std::ceil(static_cast<float>(drawableH_) * run.scale));
-    const int targetW = innerW + 2, targetH = innerH + 2;
-    const float sx = static_cast<float>(innerW) / static_cast<float>(windowW_);
-    const float sy = static_cast<float>(innerH) / static_cast<float>(windowH_);
-    // Texel columns and rows (from the top) under the run.
-    const int tx0 = static_cast<int>(std::floor(1 + run.x0 * sx)), tx1 = static_cast<int>(std::ceil(1 + run.x1 * sx));
-    const int ty0 = static_cast<int>(std::floor(1 + run.y0 * sy)), ty1 = static_cast<int>(std::ceil(1 + run.y1 * sy));
-    glBindFramebuffer(GL_FRAMEBUFFER, lightFramebuffer_);
-    glViewport(0, 0, targetW, targetH);
+    p.targetW = innerW + 2;
+    p.targetH = innerH + 2;
+    p.sx = static_cast<float>(innerW) / static_cast<float>(windowW_);
+    p.sy = static_cast<float>(innerH) / static_cast<float>(windowH_);
+    p.x0 = static_cast<int>(std::floor(1 + run.x0 * p.sx));
+    p.x1 = static_cast<int>(std::ceil(1 + run.x1 * p.sx));
+    p.y0 = static_cast<int>(std::floor(1 + run.y0 * p.sy));
+    p.y1 = static_cast<int>(std::ceil(1 + run.y1 * p.sy));
+    return p;
+}
+
+// The run's batches summed into its target, before the window's frame begins: the software
+// rasteriser then fills the window's frame in one piece.
+void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const LightTarget& target, GlState& gl) {
+    const LightPlacement p = placement(run);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, p.targetW, p.targetH);
     // Cleared a texel wider on every side, as far as filtering reads; GL's rows run bottom up.
-    const int cx0 = std::max(0, tx0 - 1), cx1 = std::min(targetW, tx1 + 1);
-    const int cy0 = std::max(0, ty0 - 1), cy1 = std::min(targetH, ty1 + 1);
+    const int cx0 = std::max(0, p.x0 - 1), cx1 = std::min(target.w, p.x1 + 1);
+    const int cy0 = std::max(0, p.y0 - 1), cy1 = std::min(target.h, p.y1 + 1);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(cx0, targetH - cy1, cx1 - cx0, cy1 - cy0);
+    glScissor(cx0, p.targetH - cy1, cx1 - cx0, cy1 - cy0);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     gl.scissor = true;
     const float windowProjection[4] = {gl.projection[0], gl.projection[1], gl.projection[2], gl.projection[3]};
-    const float tw = static_cast<float>(targetW), th = static_cast<float>(targetH);
-    const float lightProjection[4] = {2 * sx / tw, -2 * sy / th, 2 / tw - 1, 1 - 2 / th};
+    const float tw = static_cast<float>(p.targetW), th = static_cast<float>(p.targetH);
+    const float lightProjection[4] = {2 * p.sx / tw, -2 * p.sy / th, 2 / tw - 1, 1 - 2 / th};
     std::copy(std::begin(lightProjection), std::end(lightProjection), gl.projection);
     gl.program = nullptr;
-    for (std::size_t n = begin; n < run.end; ++n)
+    for (std::size_t n = run.begin; n < run.end; ++n)
         if (drawable(list.batches()[n])) drawBatch(list, n, gl, false);
     std::copy(std::begin(windowProjection), std::end(windowProjection), gl.projection);
     gl.program = nullptr;
@@ -424,13 +441,17 @@ void Renderer::drawLightRun(const DrawList& list, std::size_t begin, const Light
     glViewport(0, 0, drawableW_, drawableH_);
     glDisable(GL_SCISSOR_TEST);
     gl.scissor = false;
+}
 
-    const float wx0 = std::max(0.0f, static_cast<float>(tx0 - 1) / sx);
-    const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(tx1 - 1) / sx);
-    const float wy0 = std::max(0.0f, static_cast<float>(ty0 - 1) / sy);
-    const float wy1 = std::min(static_cast<float>(windowH_), static_cast<float>(ty1 - 1) / sy);
-    const auto u = [&](float x) { return (1 + x * sx) / static_cast<float>(lightW_); };
-    const auto v = [&](float y) { return (th - 1 - y * sy) / static_cast<float>(lightH_); };
+// The part of the target under the run, added over the window.
+void Renderer::addLightRun(const LightRun& run, const LightTarget& target, GlState& gl) {
+    const LightPlacement p = placement(run);
+    const float wx0 = std::max(0.0f, static_cast<float>(p.x0 - 1) / p.sx);
+    const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(p.x1 - 1) / p.sx);
+    const float wy0 = std::max(0.0f, static_cast<float>(p.y0 - 1) / p.sy);
+    const float wy1 = std::min(static_cast<float>(windowH_), static_cast<float>(p.y1 - 1) / p.sy);
+    const auto u = [&](float x) { return (1 + x * p.sx) / static_cast<float>(target.w); };
+    const auto v = [&](float y) { return (static_cast<float>(p.targetH) - 1 - y * p.sy) / static_cast<float>(target.h); };
     const Vertex quad[4] = {{wx0, wy0, u(wx0), v(wy0), 0xFFFFFFFFu}, {wx1, wy0, u(wx1), v(wy0), 0xFFFFFFFFu},
                             {wx1, wy1, u(wx1), v(wy1), 0xFFFFFFFFu}, {wx0, wy1, u(wx0), v(wy1), 0xFFFFFFFFu}};
     glBindBuffer(GL_ARRAY_BUFFER, lightQuadBuffer_);
@@ -439,7 +460,11 @@ void Renderer::drawLightRun(const DrawList& list, std::size_t begin, const Light
     bindLayout(gl, Layout::LightQuad);
     useProgram(gl, programs_[0][TextureAlone]);
     setBlend(gl, static_cast<int>(BlendMode::Add));
-    glBindTexture(GL_TEXTURE_2D, lightTexture_);
+    if (gl.scissor) {
+        glDisable(GL_SCISSOR_TEST);
+        gl.scissor = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, target.texture);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     ++drawCalls_;
 }
@@ -545,20 +570,15 @@ void Renderer::draw(const DrawList& list) {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     windowFramebuffer_ = bound;
-    // What the first batch copies over the whole drawable needs no clearing first.
     const auto& batches = list.batches();
-    const bool copied = ok() && (passes_ & kBackgroundCopy) != 0 && !batches.empty() && drawable(batches[0]) &&
-                        copyOverDrawable(list, batches[0]);
-    if (copied) {
-        ++drawCalls_;
-    } else {
+    if (!ok() || batches.empty()) {
         glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
         glClear(GL_COLOR_BUFFER_BIT);
+        return;
     }
-    if (!ok() || list.batches().empty()) return;
     points_.clear();
     firstPoint_.clear();
-    for (const Batch& b : list.batches()) {
+    for (const Batch& b : batches) {
         const auto first = static_cast<std::uint32_t>(points_.size());
         firstPoint_.push_back((passes_ & kPointSprites) != 0 && appendPoints(list, b) ? first : kNoPoints);
     }
@@ -587,23 +607,46 @@ void Renderer::draw(const DrawList& list) {
     const float transform[16] = {gl.projection[0], 0, 0, 0, 0, gl.projection[1], 0, 0, 0, 0, 1, 0,
                                  gl.projection[2], gl.projection[3], 0, 1};
     std::copy(std::begin(transform), std::end(transform), gl.transform);
+
+    // Heavy light first, each run into a target of its own.
+    std::vector<std::pair<LightRun, std::size_t>>& runs = lightRuns_;  // and the target each is in
+    runs.clear();
+    if ((passes_ & kLightTarget) != 0)
+        for (std::size_t n = 0; n < batches.size(); ++n) {
+            if (!sumsLight(batches[n])) continue;
+            const LightRun run = lightRun(list, n);
+            const LightTarget* target = run.scale < 1 ? lightTarget(runs.size()) : nullptr;
+            if (target != nullptr) {
+                sumLightRun(list, run, *target, gl);
+                runs.emplace_back(run, runs.size());
+            }
+            n = run.end - 1;
+        }
+
+    // What the first batch copies over the whole drawable needs no clearing first.
+    const bool copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
+    if (copied) {
+        ++drawCalls_;
+    } else {
+        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // A software rasteriser starts filling only at a flush: handing it the first batches once
     // they hold half the frame's triangles lets it fill them while the rest is set up.
     const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
     bool flushed = false;
+    auto nextRun = runs.begin();
     for (std::size_t n = copied ? 1 : 0; n < batches.size();) {
         const Batch& b = batches[n];
         if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
             glFlush();
             flushed = true;
         }
-        if ((passes_ & kLightTarget) != 0 && sumsLight(b)) {
-            const LightRun run = lightRun(list, n);
-            if (run.scale < 1 && ensureLightTarget()) {
-                drawLightRun(list, n, run, gl);
-                n = run.end;
-                continue;
-            }
+        if (nextRun != runs.end() && nextRun->first.begin == n) {
+            addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
+            n = nextRun->first.end;
+            ++nextRun;
+            continue;
         }
         if (drawable(b)) drawBatch(list, n, gl, true);
         ++n;

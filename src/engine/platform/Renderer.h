@@ -71,7 +71,7 @@ private:
     // A run of batches that add light, from the one it starts at to `end`: the window rectangle it
     // covers and the scale it is summed at (1 where it is drawn straight into the window).
     struct LightRun {
-        std::size_t end = 0;
+        std::size_t begin = 0, end = 0;
         float scale = 1;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
@@ -95,8 +95,21 @@ private:
     static bool drawable(const struct Batch& b);
     bool sumsLight(const struct Batch& b) const;
     LightRun lightRun(const DrawList& list, std::size_t begin) const;
-    bool ensureLightTarget();
-    void drawLightRun(const DrawList& list, std::size_t begin, const LightRun& run, GlState& gl);
+    struct LightTarget {
+        unsigned texture = 0, framebuffer = 0;
+        int w = 0, h = 0;
+    };
+    // Where a run lies in its target: the target's size, window pixels to texels, and the texel
+    // columns and rows (from the top) under the run.
+    struct LightPlacement {
+        int targetW = 0, targetH = 0;
+        float sx = 1, sy = 1;
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+    const LightTarget* lightTarget(std::size_t i);
+    LightPlacement placement(const LightRun& run) const;
+    void sumLightRun(const DrawList& list, const LightRun& run, const LightTarget& target, GlState& gl);
+    void addLightRun(const LightRun& run, const LightTarget& target, GlState& gl);
     // The compiled copy of a caller's program; null when it does not compile or link.
     const Program* customProgram(const class ShaderProgram& program);
     const Program& programFor(const struct Batch& b, bool points) const;
@@ -114,10 +127,9 @@ private:
     float maxPointSize_ = 1;
     bool bgra_ = false;             // textures are kept in the window's byte order
     unsigned readFramebuffer_ = 0;  // for copying a texture into the window; 0 where GL cannot
-    unsigned lightFramebuffer_ = 0;  // renders into lightTexture_, half the drawable's size
-    unsigned lightTexture_ = 0;
+    std::vector<LightTarget> lightTargets_;  // as many as a frame has had heavy runs of light
+    std::vector<std::pair<LightRun, std::size_t>> lightRuns_;  // this frame's, with their targets' index
     unsigned lightQuadBuffer_ = 0;
-    int lightW_ = 0, lightH_ = 0;
     int windowFramebuffer_ = 0;  // the one bound when the frame began
     Color clear_{0, 0, 0, 1};
     std::vector<PointVertex> points_;

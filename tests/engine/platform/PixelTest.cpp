@@ -426,15 +426,20 @@ TEST_F(PixelTest, HeavyLightIsSummedInASmallerTargetAndAddsUpTheSame) {
     // 24 quads past the window's sides and top, down to window row 110: eight times the window.
     for (int i = 0; i < 24; ++i) sprite(layer, light, {-130, -95, 130, 35})->setBlendMode(BlendMode::Add);
     sprite(layer, solid(1, 1, {0, 0, 1, 1}), {50, -15, 70, 5});  // over the light
+    // A second run, over the blue too, past the bottom from window row 130: in a target of its own.
+    auto blue = solid(1, 1, {0, 0, 8 / 255.0f, 1});
+    for (int i = 0; i < 24; ++i) sprite(layer, blue, {-130, 55, 130, 95})->setBlendMode(BlendMode::Add);
     window->render();
-    EXPECT_EQ(window->drawCallsLastFrame(), 4) << "the grey, the light into its target, the sum, the blue";
+    EXPECT_EQ(window->drawCallsLastFrame(), 6) << "each run into its target and its sum, the grey, the blue";
     const Color sum{240 / 255.0f, 120 / 255.0f, 0, 1}, onGrey{1, 184 / 255.0f, 64 / 255.0f, 1};
     for (const auto& [x, y] : {std::pair{199, 0}, {199, 96}, {150, 50}, {101, 0}})
         expectPixel(x, y, sum, "light over black");
     for (const auto& [x, y] : {std::pair{0, 0}, {0, 96}, {50, 50}, {98, 10}}) expectPixel(x, y, onGrey, "light over grey");
     expectPixel(160, 70, {0, 0, 1, 1}, "the blue drawn after the light");
-    expectPixel(150, 125, {0, 0, 0, 1}, "below the light");
-    expectPixel(50, 140, {0.25f, 0.25f, 0.25f, 1}, "below the light");
+    expectPixel(150, 120, {0, 0, 0, 1}, "between the runs");
+    expectPixel(50, 120, {0.25f, 0.25f, 0.25f, 1}, "between the runs");
+    expectPixel(150, 149, {0, 0, 192 / 255.0f, 1}, "the second run");
+    expectPixel(0, 140, {0.25f, 0.25f, 1, 1}, "the second run over grey");
 }
 
 // The optional passes are only faster ways: a frame that gives each of them work looks the same
