@@ -5,6 +5,7 @@
 
 #include "engine/platform/GlyphAtlas.h"
 #include "engine/platform/Texture.h"
+#include "engine/platform/VertexMesh.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,16 @@ void Canvas::coloredTriangles(std::span<const Vec2> positions, std::span<const C
     if (program) list_.keep(program);
     solidTriangles(toWindow_, v.data(), v.size(), indices.data(), indices.size());
     state_ = saved;
+}
+
+void Canvas::mesh(const std::shared_ptr<const VertexMesh>& mesh) {
+    const GlyphAtlas& atlas = glyphAtlas();
+    Material m = state_;
+    m.texture = atlas.texture().get();
+    m.program = mesh->shader().get();
+    list_.keep(atlas.texture());
+    if (mesh->shader()) list_.keep(mesh->shader());
+    list_.addMesh(m, toWindow_, mesh, vertexColor(color_));
 }
 
 void Canvas::segment(Vec2 a, Vec2 b) {

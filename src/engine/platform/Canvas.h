@@ -11,6 +11,7 @@
 namespace engine {
 
 class ShaderProgram;
+class VertexMesh;
 
 // What a prop draws into: its full transform to window pixels, its colour and draw state. Decks
 // and text boxes add textured triangles; script-drawn decks use the pen operations, which make
@@ -58,6 +59,9 @@ public:
     void coloredTriangles(std::span<const Vec2> positions, std::span<const Color> colors,
                           std::span<const std::uint32_t> indices,
                           const std::shared_ptr<const ShaderProgram>& program = nullptr);
+
+    // A retained mesh with its own program, if any, moved and tinted as the prop is.
+    void mesh(const std::shared_ptr<const VertexMesh>& mesh);
 
     std::uint32_t vertexColor(const Color& c) const;
 

@@ -5,6 +5,7 @@
 
 #include "engine/platform/ShaderProgram.h"
 #include "engine/platform/Texture.h"
+#include "engine/platform/VertexMesh.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void DrawList::clear() {
     batched_.valid = false;
     kept_.clear();
     keptPrograms_.clear();
+    keptMeshes_.clear();
 }
 
 bool addsLight(const Material& m) {
@@ -94,6 +96,23 @@ void DrawList::addQuad(const Material& material, const Affine& transform, const 
     push(material, transform, Primitive::Quads, corners, 4, kQuad, 6, false);
 }
 
+void DrawList::addMesh(const Material& material, const Affine& transform, std::shared_ptr<const VertexMesh> mesh,
+                       std::uint32_t premultipliedTint) {
+    if (!mesh || mesh->vertices().size() < 3) return;
+    ++slot_;
+    runMaterials_.clear();
+    DrawCommand c;
+    c.sortKey = slot_ << 24;
+    c.material = material;
+    c.primitive = Primitive::Mesh;
+    c.transform = transform;
+    c.mesh = mesh.get();
+    c.tint = premultipliedTint;
+    commands_.push_back(c);
+    keptMeshes_.push_back(std::move(mesh));
+    batched_.valid = false;
+}
+
 void DrawList::push(const Material& material, const Affine& transform, Primitive primitive, const Vertex* vertices,
                     std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount, bool exact) {
     if (vertexCount == 0 || indexCount == 0) return;
@@ -146,6 +165,12 @@ const DrawList::Batched& DrawList::batched() const {
 // The command's vertices in window pixels, into the batch of its material.
 void DrawList::append(const DrawCommand& c) const {
     Batched& out = batched_;
+    if (c.primitive == Primitive::Mesh) {
+        Batch b{c.material, static_cast<std::uint32_t>(out.indices.size()), 0, false, false, 0, false, false};
+        b.mesh = MeshDraw{c.mesh, c.mesh->serial(), c.mesh->revision(), c.transform, c.tint};
+        out.batches.push_back(b);
+        return;
+    }
     const Vertex* local = &localVertices_[c.firstVertex];
     const std::uint32_t* indices = &localIndices_[c.firstIndex];
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
@@ -153,7 +178,7 @@ void DrawList::append(const DrawCommand& c) const {
         const Vec2 p = c.transform.apply({local[i].x, local[i].y});
         out.vertices.push_back({p.x, p.y, local[i].u, local[i].v, local[i].rgba});
     }
-    if (out.batches.empty() || !(out.batches.back().state == c.material)) {
+    if (out.batches.empty() || out.batches.back().mesh || !(out.batches.back().state == c.material)) {
         out.batches.push_back({c.material, static_cast<std::uint32_t>(out.indices.size()), 0});
         out.batches.back().colour = out.vertices[base].rgba;
     }

@@ -12,6 +12,7 @@ namespace engine {
 
 class Texture;
 class ShaderProgram;
+class VertexMesh;
 
 // How a fragment meets what is already drawn. Every texture is premultiplied at load, and the
 // vertex colour is premultiplied on the CPU for every mode but Premultiplied, whose colour the
@@ -71,6 +72,7 @@ bool addsLight(const Material& m);
 enum class Primitive {
     Quads,      // four corners each, drawn as the triangles (0, 1, 2) and (0, 2, 3)
     Triangles,  // indexed triangles
+    Mesh,       // a retained mesh's triangles, tinted by a colour: the renderer keeps them
 };
 
 // One thing to draw: its vertices in its own units, the transform that takes them to window
@@ -82,6 +84,22 @@ struct DrawCommand {
     Affine transform;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool texelExact = false;  // for triangles whose caller knows
+    const VertexMesh* mesh = nullptr;
+    std::uint32_t tint = 0xFFFFFFFFu;  // a mesh's, premultiplied
+};
+
+// A retained mesh in a batch of its own: which one and in which state, where and how tinted.
+struct MeshDraw {
+    const VertexMesh* mesh = nullptr;
+    std::uint64_t serial = 0, revision = 0;
+    Affine transform;
+    std::uint32_t tint = 0xFFFFFFFFu;
+    bool operator==(const MeshDraw& o) const {
+        const auto& t = transform;
+        const auto& u = o.transform;
+        return serial == o.serial && revision == o.revision && tint == o.tint && t.a == u.a && t.b == u.b &&
+               t.c == u.c && t.d == u.d && t.tx == u.tx && t.ty == u.ty;
+    }
 };
 
 struct Batch {
@@ -100,6 +118,7 @@ struct Batch {
     // Made of quads alone, each an upright square of one colour showing its whole texture, so
     // the renderer may draw each as one point sprite instead of two triangles.
     bool squares = true;
+    std::optional<MeshDraw> mesh;
     bool operator==(const Batch&) const = default;
 };
 
@@ -115,6 +134,9 @@ public:
              const std::uint32_t* indices, std::size_t indexCount, bool texelExact = false);
     // A quad; whether it is texel exact is found out when batched.
     void addQuad(const Material& material, const Affine& transform, const Vertex (&corners)[4]);
+    // A retained mesh, kept alive until the list is cleared; it batches with nothing.
+    void addMesh(const Material& material, const Affine& transform, std::shared_ptr<const VertexMesh> mesh,
+                 std::uint32_t premultipliedTint);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
     // The batched frame; batched again only after a change.
@@ -149,6 +171,7 @@ private:
     mutable Batched batched_;
     std::vector<std::shared_ptr<const Texture>> kept_;
     std::vector<std::shared_ptr<const ShaderProgram>> keptPrograms_;
+    std::vector<std::shared_ptr<const VertexMesh>> keptMeshes_;
 };
 
 }  // namespace engine

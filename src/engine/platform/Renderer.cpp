@@ -15,6 +15,7 @@
 #include "engine/platform/DrawList.h"
 #include "engine/platform/ShaderProgram.h"
 #include "engine/platform/Texture.h"
+#include "engine/platform/VertexMesh.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,35 @@ void main() {
 }
 )";
 
+// A retained mesh's vertices in its own units, their colours tinted by the prop's.
+const char* kMeshVertexShader = R"(
+attribute vec2 aPos;
+attribute vec4 aColor;
+uniform mat4 uTransform;
+uniform vec4 uTint;
+varying vec4 vColor;
+void main() {
+    gl_Position = uTransform * vec4(aPos, 0.0, 1.0);
+    vColor = aColor * uTint;
+}
+)";
+const char* kMeshFragmentShader = R"(
+precision mediump float;
+varying vec4 vColor;
+void main() { gl_FragColor = vColor; }
+)";
+
 constexpr std::uint32_t kNoPoints = ~0u;
+
+// Column-major 4x4: `projection` (scale x, scale y, offset x, offset y) after the affine map.
+void meshMatrix(const float (&projection)[4], const Affine& m, float (&out)[16]) {
+    const float sx = projection[0], sy = projection[1], ox = projection[2], oy = projection[3];
+    const float columns[16] = {sx * m.a, sy * m.b, 0, 0, sx * m.c, sy * m.d, 0, 0,
+                               0, 0, 1, 0, sx * m.tx + ox, sy * m.ty + oy, 0, 1};
+    std::copy(std::begin(columns), std::end(columns), out);
+}
+
+std::uint32_t premultipliedBytes(const Color& c) { return packColor({c.r * c.a, c.g * c.a, c.b * c.a, c.a}); }
 
 // The four corners of the quad whose six indices start at `index`, in a batch made of quads.
 std::span<const Vertex, 4> quadAt(const DrawList& list, std::uint32_t index) {
@@ -120,8 +149,10 @@ Renderer::Renderer() : context_(newContextId()) {
     static const char* const colourings[kColourings] = {"#define VERTEX_COLOUR\n", "#define BATCH_COLOUR\n", ""};
     for (int points = 0; points < 2; ++points)
         for (int c = 0; c < kColourings; ++c)
-            if (!buildProgram(programs_[points][c], std::string(points != 0 ? "#define POINTS\n" : "") + colourings[c]))
+            if (!buildProgram(programs_[points][c], std::string(points != 0 ? "#define POINTS\n" : "") + colourings[c],
+                              kVertexShader, kFragmentShader))
                 return;
+    if (!buildProgram(meshProgram_, "", kMeshVertexShader, kMeshFragmentShader)) return;
     GLint maxTextureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     if (maxTextureSize > 0) Texture::setMaxSide(maxTextureSize);
@@ -146,6 +177,8 @@ Renderer::~Renderer() {
             if (p.id != 0) glDeleteProgram(p.id);
     for (auto& [serial, p] : custom_)
         if (p.id != 0) glDeleteProgram(p.id);
+    if (meshProgram_.id != 0) glDeleteProgram(meshProgram_.id);
+    for (auto& [serial, m] : meshes_) deleteMesh(m);
     for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_, lightQuadBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
     if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
@@ -155,10 +188,10 @@ Renderer::~Renderer() {
     }
 }
 
-bool Renderer::buildProgram(Program& p, const std::string& defines) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, defines.c_str(), kVertexShader, error_);
+bool Renderer::buildProgram(Program& p, const std::string& defines, const char* vertex, const char* fragment) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, defines.c_str(), vertex, error_);
     if (vs == 0) return false;
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, defines.c_str(), kFragmentShader, error_);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, defines.c_str(), fragment, error_);
     if (fs == 0) {
         glDeleteShader(vs);
         return false;
@@ -182,6 +215,8 @@ bool Renderer::buildProgram(Program& p, const std::string& defines) {
     p.projection = glGetUniformLocation(p.id, "uProjection");
     p.sampler = glGetUniformLocation(p.id, "uTexture");
     p.colour = glGetUniformLocation(p.id, "uColor");
+    p.transform = glGetUniformLocation(p.id, "uTransform");
+    p.ucolor = glGetUniformLocation(p.id, "uTint");
     p.usesColour = glGetAttribLocation(p.id, "aColor") >= 0;
     return true;
 }
@@ -525,9 +560,9 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
     const Batch& b = list.batches()[n];
     const Texture& tex = *b.state.texture;
     const bool points = toWindow && firstPoint_[n] != kNoPoints;
-    bindLayout(gl, points ? Layout::Points : Layout::Triangles);
+    if (!b.mesh) bindLayout(gl, points ? Layout::Points : Layout::Triangles);
     const Program* custom = b.state.program != nullptr && !points ? customProgram(*b.state.program) : nullptr;
-    const Program& prog = custom != nullptr ? *custom : programFor(b, points);
+    const Program& prog = custom != nullptr ? *custom : b.mesh ? meshProgram_ : programFor(b, points);
     useProgram(gl, prog);
     if (prog.colour >= 0 && (!gl.tintSet || gl.tint != b.colour)) {
         const float c[4] = {static_cast<float>(b.colour & 0xFFu) / 255.0f,
@@ -557,6 +592,10 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
         glDisable(GL_SCISSOR_TEST);
         gl.scissor = false;
     }
+    if (b.mesh) {
+        drawMesh(*b.mesh, prog, gl);
+        return;
+    }
     bindTexture(tex, toWindow && b.texelExact && sx == 1.0f && sy == 1.0f);
     if (points)
         glDrawArrays(GL_POINTS, static_cast<GLint>(firstPoint_[n]), static_cast<GLsizei>(b.indexCount / 6));
@@ -564,6 +603,56 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
     ++drawCalls_;
+}
+
+// The mesh's buffers, uploaded when it is new here or has changed since; drawn with its transform
+// and tint as uniforms.
+void Renderer::drawMesh(const MeshDraw& draw, const Program& prog, GlState& gl) {
+    RetainedMesh& m = meshes_[draw.serial];
+    m.used = true;
+    if (m.vertexBuffer == 0) {
+        glGenBuffers(1, &m.vertexBuffer);
+        glGenBuffers(1, &m.indexBuffer);
+    }
+    if (m.revision != draw.revision) {
+        std::vector<Vertex> vertices;
+        for (const auto& v : draw.mesh->vertices())
+            vertices.push_back({v.position.x, v.position.y, 0, 0, premultipliedBytes(v.color)});
+        const auto indices = draw.mesh->triangleIndices();
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<int>(indices.size());
+        m.revision = draw.revision;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    gl.layout = Layout::None;
+    float matrix[16];
+    meshMatrix(gl.projection, draw.transform, matrix);
+    if (prog.transform >= 0) glUniformMatrix4fv(prog.transform, 1, GL_FALSE, matrix);
+    if (prog.ucolor >= 0) {
+        const std::uint32_t t = draw.tint;
+        glUniform4f(prog.ucolor, static_cast<float>(t & 0xFFu) / 255.0f, static_cast<float>((t >> 8) & 0xFFu) / 255.0f,
+                    static_cast<float>((t >> 16) & 0xFFu) / 255.0f, static_cast<float>(t >> 24) / 255.0f);
+    }
+    // The next batch of the same program sets its own again.
+    gl.program = nullptr;
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    ++drawCalls_;
+}
+
+void Renderer::deleteMesh(RetainedMesh& m) {
+    if (m.vertexBuffer != 0) glDeleteBuffers(1, &m.vertexBuffer);
+    if (m.indexBuffer != 0) glDeleteBuffers(1, &m.indexBuffer);
+    m = {};
 }
 
 void Renderer::draw(const DrawList& list) {
@@ -652,6 +741,16 @@ void Renderer::draw(const DrawList& list) {
         ++n;
     }
     glDisable(GL_SCISSOR_TEST);
+    // Meshes this frame did not draw are let go: one drawn again later is uploaded again.
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            deleteMesh(it->second);
+            it = meshes_.erase(it);
+        }
+    }
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {

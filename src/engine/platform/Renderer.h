@@ -54,8 +54,8 @@ private:
         int sampler = -1;
         int colour = -1;           // uColor, for batches of one colour
         bool usesColour = false;   // reads the per-vertex colour
-        int transform = -1;        // a caller's program: window pixels to clip space
-        int ucolor = -1;
+        int transform = -1;        // a caller's program: its units to clip space (uTransform in ours)
+        int ucolor = -1;           // a caller's program's tint (uTint in ours)
     };
     // How a program colours the texture.
     enum Colouring { VertexColour, BatchColour, TextureAlone, kColourings };
@@ -87,7 +87,16 @@ private:
         float projection[4] = {};
         float transform[16] = {};
     };
-    bool buildProgram(Program& p, const std::string& defines);
+    // A mesh's buffers in this context, and the revision of the mesh they hold.
+    struct RetainedMesh {
+        unsigned vertexBuffer = 0, indexBuffer = 0;
+        std::uint64_t revision = 0;
+        int indexCount = 0;
+        bool used = false;  // drawn this frame
+    };
+    bool buildProgram(Program& p, const std::string& defines, const char* vertex, const char* fragment);
+    void drawMesh(const struct MeshDraw& draw, const Program& prog, GlState& gl);
+    static void deleteMesh(RetainedMesh& m);
     void drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool toWindow);
     void bindLayout(GlState& gl, Layout layout);
     void useProgram(GlState& gl, const Program& prog);
@@ -121,6 +130,8 @@ private:
     std::string error_;
     Program programs_[2][kColourings];  // [point sprites][colouring]
     std::map<std::uint64_t, Program> custom_;  // by the program's serial; id 0 when it failed
+    Program meshProgram_;                       // meshes without a program of their own
+    std::map<std::uint64_t, RetainedMesh> meshes_;  // by the mesh's serial
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     unsigned pointBuffer_ = 0;

@@ -8,9 +8,9 @@
 namespace engine {
 
 // A shader program from vertex and fragment source texts (GLSL 100). Meshes drawn with one
-// get the uniforms "transform" (window pixels to clip space) and "ucolor" (white: the prop's
-// colour is already in the vertex colours) and the attributes "position" (vec2, window pixels)
-// and "color" (vec4, premultiplied). The renderer compiles it in its own context when first
+// get the uniforms "transform" (the mesh's units to clip space: its prop's transform and the
+// window's projection) and "ucolor" (the prop's colour, premultiplied) and the attributes
+// "position" (vec2, the mesh's units) and "color" (vec4, premultiplied). The renderer compiles it in its own context when first
 // drawn; a program that does not compile or link is told once, by name, and drawn with the
 // renderer's own vertex-colour shading instead.
 class ShaderProgram {

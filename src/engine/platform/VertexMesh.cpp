@@ -1,10 +1,27 @@
 #include "engine/platform/VertexMesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/platform/Canvas.h"
 
 namespace engine {
+
+VertexMesh::VertexMesh() {
+    static std::atomic<std::uint64_t> next{1};
+    serial_ = next++;
+}
+
+void VertexMesh::setVertices(std::vector<Vertex> vertices) {
+    vertices_ = std::move(vertices);
+    ++revision_;
+}
+
+void VertexMesh::setPrimitive(Primitive p) {
+    if (p == primitive_) return;
+    primitive_ = p;
+    ++revision_;
+}
 
 std::vector<std::uint32_t> VertexMesh::triangleIndices() const {
     std::vector<std::uint32_t> indices;
@@ -31,6 +48,10 @@ std::optional<Rect> VertexMesh::bounds(int index) const {
 
 void VertexMesh::draw(int index, Canvas& canvas) const {
     if (index != 1) return;
+    if (const auto self = weak_from_this().lock()) {
+        canvas.mesh(self);
+        return;
+    }
     const auto indices = triangleIndices();
     if (indices.empty()) return;
     std::vector<Vec2> positions;

@@ -1,4 +1,4 @@
-// The colour shader of meshes: a position in window pixels and a colour per vertex.
+// The colour shader of meshes: a position in the mesh's units and a colour per vertex, tinted.
 uniform mat4 transform;
 uniform vec4 ucolor;
 attribute vec4 position;

@@ -599,6 +599,41 @@ TEST_F(PixelTest, MeshesDrawThroughTheirShaderAndFallBackWhenItFails) {
     }
 }
 
+// The renderer keeps a mesh: its prop's transform and colour reach it as uniforms, and a change of
+// its vertices shows in the next frame; with its own program or the renderer's shading alike.
+TEST_F(PixelTest, ARetainedMeshFollowsItsPropAndItsNewVertices) {
+    auto made = ShaderProgram::make("mesh", kMeshVertex,
+                                    "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }");
+    ASSERT_TRUE(made) << made.error;
+    for (const auto& program : {made.value, std::shared_ptr<ShaderProgram>()}) {
+        SCOPED_TRACE(program ? "its program" : "the renderer's shading");
+        list = std::make_shared<RenderList>();
+        window->setRenderList(list);
+        auto layer = addLayer();
+        auto deck = std::make_shared<VertexMesh>();
+        const Color white{1, 1, 1, 1};
+        deck->setVertices({{{-10, -10}, white}, {{10, -10}, white}, {{10, 10}, white}, {{-10, 10}, white}});
+        deck->setShader(program);
+        auto p = std::make_shared<Prop>();
+        p->setDeck(deck);
+        p->setLoc(50, 20);  // window (150, 95)
+        p->setColor({1, 0.5f, 0, 1});
+        layer->insertProp(p);
+        window->render();
+        expectPixel(150, 95, {1, 0.5f, 0, 1}, "tinted by its prop");
+        expectPixel(136, 95, {0, 0, 0, 1}, "beside it");
+        // Turned an eighth and doubled: a diamond reaching 28 pixels along the axes.
+        p->setRot(0, 0, 45);
+        p->setScl(2, 2);
+        window->render();
+        expectPixel(150 + 25, 95, {1, 0.5f, 0, 1}, "the diamond's right point");
+        expectPixel(150 + 18, 95 + 18, {0, 0, 0, 1}, "outside the diamond's side");
+        deck->setVertices({{{-10, -10}, {1, 0, 1, 1}}, {{10, -10}, {1, 0, 1, 1}}, {{10, 10}, {1, 0, 1, 1}}});
+        window->render();
+        expectPixel(150 + 25, 95, {1, 0, 0, 1}, "new vertices, tinted");
+    }
+}
+
 TEST(ShaderProgramSources, RefusedWithAnErrorNamingThem) {
     const std::string fragment = "varying vec4 v; void main() { gl_FragColor = v; }";
     struct Case {
