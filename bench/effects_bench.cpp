@@ -1,6 +1,7 @@
 // The heaviest moment the effects catalogue allows, on the game screen at 1024x768 offscreen: a
-// full board of one colour cleared at once by a multi-destroy piece (81 liquid sparks and lines)
-// while four bombs and four large bombs go off. Measured in the same run:
+// full board cleared at once by a multi-destroy piece while four bombs and four large bombs on it
+// go off: the other 73 squares (the multi-destroy piece's own among them) each start a liquid
+// spark and line. Measured in the same run:
 //   - the particle update alone (every system's step of one frame), on this one thread;
 //   - the whole frame (the running tree's step, drawing, glFinish) with the effects;
 //   - the same frame of the same full board without effects.
@@ -92,13 +93,16 @@ struct Board {
     void setOff() {
         for (const auto& s : systems()) layer->platformLayer().removeProp(s);
         const auto& pos = rules.boardPosition();
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) effects.createPieceDestroyEffect(layer, pos[r][c].x, pos[r][c].y, 1);
         const int bombs[][2] = {{1, 1}, {1, 7}, {7, 1}, {7, 7}, {4, 4}, {2, 4}, {6, 4}, {4, 2}};
-        for (int i = 0; i < 8; ++i) {
-            const auto& p = pos[bombs[i][0]][bombs[i][1]];
-            effects.createPieceDestroyEffect(layer, p.x, p.y, i < 4 ? game::SPECIAL_PIECE_BOMB : game::SPECIAL_PIECE_MEGA_BOMB);
-        }
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                const auto bomb = std::find_if(std::begin(bombs), std::end(bombs),
+                                               [&](const int(&b)[2]) { return b[0] == r && b[1] == c; });
+                const int value = bomb == std::end(bombs)          ? 1
+                                  : bomb - std::begin(bombs) < 4 ? game::SPECIAL_PIECE_BOMB
+                                                                 : game::SPECIAL_PIECE_MEGA_BOMB;
+                effects.createPieceDestroyEffect(layer, pos[r][c].x, pos[r][c].y, value);
+            }
     }
 
     Clock::duration frame() {
