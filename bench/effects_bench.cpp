@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "effects/ParticleGenerate.h"
@@ -148,6 +149,14 @@ void BM_FrameWithEffects(benchmark::State& state) {
         if (frame++ % kFramesPerRound == 0) b.setOff();
         state.ResumeTiming();
         gMedians.withEffects.push_back(ms(b.frame()));
+        // To look at what is measured: EFFECTS_BENCH_SHOT=file.png saves the first round's tenth frame.
+        if (frame == 10)
+            if (const char* shot = std::getenv("EFFECTS_BENCH_SHOT")) {
+                state.PauseTiming();
+                const std::string error = sv::Application::instance()->window()->saveScreenshot(shot);
+                if (!error.empty()) std::fprintf(stderr, "effects_bench: %s\n", error.c_str());
+                state.ResumeTiming();
+            }
     }
     state.counters["draw_calls"] = sv::Application::instance()->window()->drawCallsLastFrame();
 }
