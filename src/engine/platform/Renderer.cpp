@@ -285,10 +285,20 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (bgra_) {
-            std::vector<std::uint8_t> bgra(t.pixels());
-            for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+            // Swapped a band of rows at a time: a whole copy of a large atlas would add to the peak
+            // of memory while the driver makes its own.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, t.width(), t.height(), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
-                         bgra.data());
+                         nullptr);
+            const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
+            constexpr int kBandRows = 64;
+            std::vector<std::uint8_t> band;
+            for (int y = 0; y < t.height(); y += kBandRows) {
+                const int rows = std::min(kBandRows, t.height() - y);
+                const auto from = t.pixels().begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+                band.assign(from, from + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(rows)));
+                for (std::size_t i = 0; i + 3 < band.size(); i += 4) std::swap(band[i], band[i + 2]);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width(), rows, GL_BGRA_EXT, GL_UNSIGNED_BYTE, band.data());
+            }
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t.pixels().data());
