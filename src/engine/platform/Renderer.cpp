@@ -280,6 +280,9 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
     }
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     if (gpu.revision != t.revision()) {
+        // A file read again may have gone; then the texture is empty from now on.
+        const std::vector<std::uint8_t>& pixels = t.pixels();
+        if (pixels.size() != static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4) return 0;
         gpu.linear = -1;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -294,16 +297,17 @@ unsigned Renderer::bindTexture(const Texture& t, bool texelExact) {
             std::vector<std::uint8_t> band;
             for (int y = 0; y < t.height(); y += kBandRows) {
                 const int rows = std::min(kBandRows, t.height() - y);
-                const auto from = t.pixels().begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+                const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
                 band.assign(from, from + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(rows)));
                 for (std::size_t i = 0; i + 3 < band.size(); i += 4) std::swap(band[i], band[i + 2]);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width(), rows, GL_BGRA_EXT, GL_UNSIGNED_BYTE, band.data());
             }
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         t.pixels().data());
+                         pixels.data());
         }
         gpu.revision = t.revision();
+        t.dropPixels();
     }
     const int linear = t.filter() == Texture::Filter::Linear && !texelExact ? 1 : 0;
     if (gpu.linear != linear) {
@@ -364,6 +368,7 @@ bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     const int y = static_cast<int>(std::lround(q->v0 * static_cast<float>(tex.height())));
     if (x < 0 || y < 0 || x + windowW_ > tex.width() || y + windowH_ > tex.height()) return false;
     const unsigned name = bindTexture(tex, true);
+    if (name == 0) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -514,7 +519,7 @@ void Renderer::addLightRun(const LightRun& run, const LightTarget& target, GlSta
     ++drawCalls_;
 }
 
-bool Renderer::drawable(const Batch& b) { return !b.state.texture->released() && !b.state.texture->pixels().empty(); }
+bool Renderer::drawable(const Batch& b) { return !b.state.texture->empty(); }
 
 void Renderer::bindLayout(GlState& gl, Layout layout) {
     if (gl.layout == layout) return;
@@ -606,7 +611,7 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
         drawMesh(*b.mesh, prog, gl);
         return;
     }
-    bindTexture(tex, toWindow && b.texelExact && sx == 1.0f && sy == 1.0f);
+    if (bindTexture(tex, toWindow && b.texelExact && sx == 1.0f && sy == 1.0f) == 0) return;
     if (points)
         glDrawArrays(GL_POINTS, static_cast<GLint>(firstPoint_[n]), static_cast<GLsizei>(b.indexCount / 6));
     else

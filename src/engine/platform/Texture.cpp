@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -113,50 +115,111 @@ std::shared_ptr<Texture> Texture::fromStraightPixels(int width, int height, std:
     return std::make_shared<Texture>(width, height, std::move(rgba));
 }
 
-Loaded<Texture> Texture::load(const std::string& path) {
+namespace {
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> premultiplied;
+    std::string error;
+};
+
+Decoded decode(const std::string& path) {
+    Decoded d;
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    if (in == nullptr) return {nullptr, "cannot load image \"" + path + "\": " + SDL_GetError()};
+    if (in == nullptr) {
+        d.error = "cannot load image \"" + path + "\": " + SDL_GetError();
+        return d;
+    }
     const ImageSize claimed = imageSizeOf(in);
     if (!claimed.error.empty()) {
         SDL_RWclose(in);
-        return {nullptr, "cannot load image \"" + path + "\": " + claimed.error};
+        d.error = "cannot load image \"" + path + "\": " + claimed.error;
+        return d;
     }
     // Decoding a huge claim would take gigabytes before the renderer could refuse it anyway.
-    const auto limit = static_cast<std::uint32_t>(maxSide());
+    const auto limit = static_cast<std::uint32_t>(Texture::maxSide());
     if (claimed.width == 0 || claimed.height == 0 || claimed.width > limit || claimed.height > limit) {
         SDL_RWclose(in);
-        return {nullptr, "cannot load image \"" + path + "\": its size " + std::to_string(claimed.width) + "x" +
-                             std::to_string(claimed.height) + " is beyond the largest texture, " +
-                             std::to_string(limit) + "x" + std::to_string(limit)};
+        d.error = "cannot load image \"" + path + "\": its size " + std::to_string(claimed.width) + "x" +
+                  std::to_string(claimed.height) + " is beyond the largest texture, " + std::to_string(limit) + "x" +
+                  std::to_string(limit);
+        return d;
     }
     SDL_RWseek(in, 0, RW_SEEK_SET);
     SDL_Surface* loaded = IMG_Load_RW(in, 1);
-    if (loaded == nullptr) return {nullptr, "cannot load image \"" + path + "\": " + IMG_GetError()};
+    if (loaded == nullptr) {
+        d.error = "cannot load image \"" + path + "\": " + IMG_GetError();
+        return d;
+    }
     // The decoder's own size is the one that counts, should it differ from the header's.
-    if (loaded->w > maxSide() || loaded->h > maxSide()) {
+    if (loaded->w > Texture::maxSide() || loaded->h > Texture::maxSide()) {
         SDL_FreeSurface(loaded);
-        return {nullptr, "cannot load image \"" + path + "\": its pixels are beyond the largest texture"};
+        d.error = "cannot load image \"" + path + "\": its pixels are beyond the largest texture";
+        return d;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return {nullptr, "cannot convert image \"" + path + "\": " + SDL_GetError()};
-    const int w = rgba->w, h = rgba->h;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    if (rgba == nullptr) {
+        d.error = "cannot convert image \"" + path + "\": " + SDL_GetError();
+        return d;
+    }
+    d.width = rgba->w;
+    d.height = rgba->h;
+    d.premultiplied.resize(static_cast<std::size_t>(d.width) * d.height * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < d.height; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + static_cast<std::size_t>(w) * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
+        std::copy(row, row + static_cast<std::size_t>(d.width) * 4,
+                  d.premultiplied.begin() + static_cast<std::ptrdiff_t>(y) * d.width * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    auto texture = fromStraightPixels(w, h, std::move(pixels));
+    premultiply(d.premultiplied);
+    return d;
+}
+
+}  // namespace
+
+Loaded<Texture> Texture::load(const std::string& path) {
+    Decoded d = decode(path);
+    if (!d.error.empty()) return {nullptr, d.error};
+    auto texture = std::make_shared<Texture>(d.width, d.height, std::move(d.premultiplied));
     texture->path_ = path;
     return {std::move(texture), {}};
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (!dropped_) return pixels_;
+    dropped_ = false;
+    Decoded d = decode(path_);
+    if (d.error.empty() && (d.width != width_ || d.height != height_))
+        d.error = "\"" + path_ + "\" is no longer the image it was: " + std::to_string(d.width) + "x" +
+                  std::to_string(d.height) + " instead of " + std::to_string(width_) + "x" + std::to_string(height_);
+    if (!d.error.empty()) {
+        platformLog(d.error + "; the texture draws nothing");
+        return pixels_;
+    }
+    pixels_ = std::move(d.premultiplied);
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture::mutablePixels() {
+    pixels();
+    path_.clear();
+    return pixels_;
+}
+
+void Texture::dropPixels() const {
+    if (path_.empty() || released_ || pixels_.empty()) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    dropped_ = true;
 }
 
 void Texture::release() {
     if (released_) return;
     released_ = true;
+    dropped_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
     if (gpu_.name != 0) retired().push_back({gpu_.name, gpu_.context});

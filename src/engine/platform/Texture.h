@@ -8,9 +8,10 @@
 
 namespace engine {
 
-// An RGBA image, premultiplied at load. The pixels stay on the CPU so the renderer can upload
-// them to whatever GL context is current (and again after a new one is made). After release()
-// the texture has no pixels and its users draw nothing.
+// An RGBA image, premultiplied at load. The renderer uploads the pixels to whatever GL context is
+// current; one read from a file then lets its pixels go and reads the file again should another
+// context need them, while made pixels stay on the CPU. After release() the texture has no
+// pixels and its users draw nothing.
 class Texture {
 public:
     enum class Filter { Linear, Nearest };
@@ -39,9 +40,16 @@ public:
     Filter filter() const { return filter_; }
     void setFilter(Filter f);
 
-    // For the renderer and the glyph atlas.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+    // For the renderer and the glyph atlas; read from the file again after dropPixels(). A file
+    // that cannot be read again any more leaves no pixels, with a line in the log.
+    const std::vector<std::uint8_t>& pixels() const;
+    // Made pixels from then on: they are never dropped.
+    std::vector<std::uint8_t>& mutablePixels();
+    // Whether there is nothing to draw: released, or no pixels and none to read again.
+    bool empty() const { return released_ || (pixels_.empty() && !dropped_); }
+    // The renderer's, once uploaded: a texture read from a file lets its pixels go.
+    void dropPixels() const;
+    std::size_t residentBytes() const { return pixels_.capacity(); }
     // Bumped whenever the pixels or the filter change, so an uploaded copy knows it is stale.
     std::uint64_t revision() const { return revision_; }
     void touch() { ++revision_; }
@@ -59,7 +67,8 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool dropped_ = false;
     std::string path_;
     Filter filter_ = Filter::Linear;
     bool released_ = false;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +48,17 @@ std::shared_ptr<Texture> quadrants() {
     auto t = Texture::fromStraightPixels(2, 2, std::move(px));
     t->setFilter(Texture::Filter::Nearest);
     return t;
+}
+
+// A 4x4 PNG of one straight-alpha colour; an error text, empty on success.
+std::string solidPng(const std::string& path, const std::array<std::uint8_t, 4>& rgba) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), rgba.begin(), rgba.end());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ABGR8888);
+    if (s == nullptr) return SDL_GetError();
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0 ? "" : IMG_GetError();
 }
 
 class PixelTest : public ::testing::Test {
@@ -414,6 +429,41 @@ TEST_F(PixelTest, AdditivePropsBatchByBlendAndDeckAndAddUpTheSame) {
     expectPixel(100 + 10, 75, {0.5f, 0.5f, 0, 1}, "where all four add up");
     expectPixel(100 - 18, 75, {0.25f, 0, 0, 1}, "where only the first lies");
     expectPixel(100 + 65, 75, {0, 0, 1, 1}, "the normal prop");
+}
+
+// A texture read from a file lets its pixels go once uploaded and reads the file again for a new
+// window's context; one whose file has gone by then draws nothing. Made pixels stay.
+TEST_F(PixelTest, AFileTextureLetsItsPixelsGoOnceUploadedAndReadsThemAgainForANewWindow) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.file("orange.png");
+    ASSERT_EQ(solidPng(path, {255, 128, 0, 255}), "");
+    auto loaded = Texture::load(path);
+    ASSERT_TRUE(loaded) << loaded.error;
+    const std::shared_ptr<Texture> file = loaded.value;
+    const auto made = solid(1, 1, {0, 0, 1, 1});
+    auto layer = addLayer();
+    sprite(layer, file, {-50, -20, 0, 20});
+    sprite(layer, made, {10, -20, 50, 20});
+    window->render();
+    expectPixel(75, 75, {1, 128 / 255.0f, 0, 1}, "the file's texture");
+    expectPixel(130, 75, {0, 0, 1, 1}, "the made texture");
+    EXPECT_EQ(file->residentBytes(), 0u);
+    EXPECT_GT(made->residentBytes(), 0u);
+
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "the file read again" : "the file gone");
+        if (!fileThere) std::filesystem::remove(path);
+        window.reset();
+        auto w = Window::open({"pixels again", kW, kH, false});
+        ASSERT_TRUE(w) << w.error;
+        window = w.value;
+        window->setRenderList(list);
+        window->render();
+        expectPixel(75, 75, fileThere ? Color{1, 128 / 255.0f, 0, 1} : Color{0, 0, 0, 1}, "the file's texture");
+        expectPixel(130, 75, {0, 0, 1, 1}, "the made texture");
+        EXPECT_EQ(file->residentBytes(), 0u);
+        EXPECT_EQ(file->empty(), !fileThere);
+    }
 }
 
 // Light that covers the window many times over is summed in a smaller target and added in one
