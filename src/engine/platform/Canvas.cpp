@@ -31,7 +31,7 @@ Canvas::Canvas(DrawList& list, const Affine& toWindow, const Color& color, const
 
 std::uint32_t Canvas::vertexColor(const Color& c) const {
     if (state_.blend == BlendMode::Premultiplied) return packColor(c);
-    return packColor({c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+    return packColor(premultiplied(c));
 }
 
 void Canvas::quad(const std::shared_ptr<const Texture>& texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4],

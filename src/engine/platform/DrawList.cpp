@@ -99,25 +99,17 @@ void DrawList::addQuad(const Material& material, const Affine& transform, const 
 void DrawList::addMesh(const Material& material, const Affine& transform, std::shared_ptr<const VertexMesh> mesh,
                        std::uint32_t premultipliedTint) {
     if (!mesh || mesh->vertices().size() < 3) return;
-    ++slot_;
-    runMaterials_.clear();
-    DrawCommand c;
-    c.sortKey = slot_ << 24;
-    c.material = material;
-    c.primitive = Primitive::Mesh;
-    c.transform = transform;
+    DrawCommand& c = command(material, transform, Primitive::Mesh);
     c.mesh = mesh.get();
     c.tint = premultipliedTint;
-    commands_.push_back(c);
     keptMeshes_.push_back(std::move(mesh));
-    batched_.valid = false;
 }
 
-void DrawList::push(const Material& material, const Affine& transform, Primitive primitive, const Vertex* vertices,
-                    std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount, bool exact) {
-    if (vertexCount == 0 || indexCount == 0) return;
-    const bool light = addsLight(material);
-    const bool continuesRun = light && !commands_.empty() && addsLight(commands_.back().material);
+// A new command at the end, with the sort key of its place.
+DrawCommand& DrawList::command(const Material& material, const Affine& transform, Primitive primitive) {
+    const bool light = addsLight(material) && primitive != Primitive::Mesh;
+    const bool continuesRun = light && !commands_.empty() && commands_.back().primitive != Primitive::Mesh &&
+                              addsLight(commands_.back().material);
     if (!continuesRun) {
         ++slot_;
         runMaterials_.clear();
@@ -130,11 +122,19 @@ void DrawList::push(const Material& material, const Affine& transform, Primitive
         // A command joining an earlier material of its run draws before the ones after that.
         if (group + 1 < runMaterials_.size()) sorted_ = false;
     }
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.sortKey = slot_ << 24 | group;
     c.material = material;
     c.primitive = primitive;
     c.transform = transform;
+    batched_.valid = false;
+    return c;
+}
+
+void DrawList::push(const Material& material, const Affine& transform, Primitive primitive, const Vertex* vertices,
+                    std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount, bool exact) {
+    if (vertexCount == 0 || indexCount == 0) return;
+    DrawCommand& c = command(material, transform, primitive);
     c.firstVertex = static_cast<std::uint32_t>(localVertices_.size());
     c.vertexCount = static_cast<std::uint32_t>(vertexCount);
     c.firstIndex = static_cast<std::uint32_t>(localIndices_.size());
@@ -142,8 +142,6 @@ void DrawList::push(const Material& material, const Affine& transform, Primitive
     c.texelExact = exact;
     localVertices_.insert(localVertices_.end(), vertices, vertices + vertexCount);
     localIndices_.insert(localIndices_.end(), indices, indices + indexCount);
-    commands_.push_back(c);
-    batched_.valid = false;
 }
 
 const DrawList::Batched& DrawList::batched() const {

@@ -94,12 +94,7 @@ struct MeshDraw {
     std::uint64_t serial = 0, revision = 0;
     Affine transform;
     std::uint32_t tint = 0xFFFFFFFFu;
-    bool operator==(const MeshDraw& o) const {
-        const auto& t = transform;
-        const auto& u = o.transform;
-        return serial == o.serial && revision == o.revision && tint == o.tint && t.a == u.a && t.b == u.b &&
-               t.c == u.c && t.d == u.d && t.tx == u.tx && t.ty == u.ty;
-    }
+    bool operator==(const MeshDraw&) const = default;
 };
 
 struct Batch {
@@ -155,6 +150,7 @@ private:
         std::vector<Batch> batches;
         std::vector<std::uint32_t> order;
     };
+    DrawCommand& command(const Material& material, const Affine& transform, Primitive primitive);
     void push(const Material& material, const Affine& transform, Primitive primitive, const Vertex* vertices,
               std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount, bool texelExact);
     const Batched& batched() const;

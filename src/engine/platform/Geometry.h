@@ -29,6 +29,7 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    bool operator==(const Affine&) const = default;
 
     // (this * o) applies o first.
     Affine operator*(const Affine& o) const {

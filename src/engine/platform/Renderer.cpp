@@ -105,8 +105,6 @@ void meshMatrix(const float (&projection)[4], const Affine& m, float (&out)[16])
     std::copy(std::begin(columns), std::end(columns), out);
 }
 
-std::uint32_t premultipliedBytes(const Color& c) { return packColor({c.r * c.a, c.g * c.a, c.b * c.a, c.a}); }
-
 // The four corners of the quad whose six indices start at `index`, in a batch made of quads.
 std::span<const Vertex, 4> quadAt(const DrawList& list, std::uint32_t index) {
     return std::span<const Vertex, 4>(&list.vertices()[list.indices()[index]], 4);
@@ -387,8 +385,8 @@ bool Renderer::sumsLight(const Batch& b) const {
 }
 
 // Light that would cover the window more than twice over is summed at a lower resolution, at
-// most half the side and at least an eighth, chosen so that the sum costs about one window's
-// fill. Soft glows lose little; a software rasteriser spends its time filling them.
+// most half the side and at least an eighth, chosen so that the sum costs about kLightFillBudget
+// windows of fill. Soft glows lose little; a software rasteriser spends its time filling them.
 Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) const {
     LightRun run;
     run.begin = run.end = begin;
@@ -424,7 +422,7 @@ Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) c
 const Renderer::LightTarget* Renderer::lightTarget(std::size_t i) {
     if (i >= lightTargets_.size()) lightTargets_.resize(i + 1);
     LightTarget& t = lightTargets_[i];
-    // Half the drawable, and a texel of border on every side: see drawLightRun.
+    // Half the drawable, and a texel of border on every side: see placement().
     const int w = (drawableW_ + 1) / 2 + 2, h = (drawableH_ + 1) / 2 + 2;
     if (t.texture != 0 && t.w == w && t.h == h) return &t;
     if (t.texture == 0) {
@@ -580,11 +578,8 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
     const Program& prog = custom != nullptr ? *custom : b.mesh ? meshProgram_ : programFor(b, points);
     useProgram(gl, prog);
     if (prog.colour >= 0 && (!gl.tintSet || gl.tint != b.colour)) {
-        const float c[4] = {static_cast<float>(b.colour & 0xFFu) / 255.0f,
-                            static_cast<float>((b.colour >> 8) & 0xFFu) / 255.0f,
-                            static_cast<float>((b.colour >> 16) & 0xFFu) / 255.0f,
-                            static_cast<float>(b.colour >> 24) / 255.0f};
-        glUniform4fv(prog.colour, 1, c);
+        const Color c = unpackColor(b.colour);
+        glUniform4f(prog.colour, c.r, c.g, c.b, c.a);
         gl.tint = b.colour;
         gl.tintSet = true;
     }
@@ -632,7 +627,7 @@ void Renderer::drawMesh(const MeshDraw& draw, const Program& prog, GlState& gl) 
     if (m.revision != draw.revision) {
         std::vector<Vertex> vertices;
         for (const auto& v : draw.mesh->vertices())
-            vertices.push_back({v.position.x, v.position.y, 0, 0, premultipliedBytes(v.color)});
+            vertices.push_back({v.position.x, v.position.y, 0, 0, packColor(premultiplied(v.color))});
         const auto indices = draw.mesh->triangleIndices();
         glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -653,9 +648,8 @@ void Renderer::drawMesh(const MeshDraw& draw, const Program& prog, GlState& gl) 
     meshMatrix(gl.projection, draw.transform, matrix);
     if (prog.transform >= 0) glUniformMatrix4fv(prog.transform, 1, GL_FALSE, matrix);
     if (prog.ucolor >= 0) {
-        const std::uint32_t t = draw.tint;
-        glUniform4f(prog.ucolor, static_cast<float>(t & 0xFFu) / 255.0f, static_cast<float>((t >> 8) & 0xFFu) / 255.0f,
-                    static_cast<float>((t >> 16) & 0xFFu) / 255.0f, static_cast<float>(t >> 24) / 255.0f);
+        const Color t = unpackColor(draw.tint);
+        glUniform4f(prog.ucolor, t.r, t.g, t.b, t.a);
     }
     // The next batch of the same program sets its own again.
     gl.program = nullptr;
