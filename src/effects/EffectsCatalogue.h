@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "effects/ParticleHelper.h"
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/DrawList.h"
 
 // The board's eleven particle effects: texture, capacities, lifetime, emission and the init and

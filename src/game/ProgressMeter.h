@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 
 #include "kit/KVNTimer.h"
 

@@ -10,7 +10,7 @@
 #include "game/LinesEngineFixture.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "game/GameGlobals.h"
 #include "game/LinesConstants.h"
 #include "kit/KVN.h"

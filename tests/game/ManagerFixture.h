@@ -8,7 +8,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "game/GameGlobals.h"
 #include "game/LinesEnginePorts.h"
 #include "kit/Datablocks.h"

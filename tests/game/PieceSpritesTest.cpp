@@ -10,7 +10,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "game/LinesConstants.h"
 #include "game/LinesEngine.h"
 #include "kit/Datablocks.h"

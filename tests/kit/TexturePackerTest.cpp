@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/DrawList.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "kit/Datablocks.h"
 #include "kit/KVN.h"
 #include "kit/TexturePacker.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "kit/KVN.h"
 #include "kit/KVNTimer.h"
 #include "sv/display/Animation.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "sv/display/Scene.h"
 #include "sv/display/SceneAnimation.h"
 #include "sv/factory/SceneFactory.h"

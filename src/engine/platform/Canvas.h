@@ -4,9 +4,9 @@
 #include <optional>
 #include <span>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/DrawList.h"
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

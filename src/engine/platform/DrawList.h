@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

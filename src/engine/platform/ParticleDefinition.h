@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/platform/DrawList.h"
-#include "engine/platform/Geometry.h"
-#include "engine/platform/Loaded.h"
+#include "engine/math/Geometry.h"
+#include "engine/data/Loaded.h"
 #include "engine/platform/Particles.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/DrawList.h"
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

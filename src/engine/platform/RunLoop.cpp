@@ -4,7 +4,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/FrameRate.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Sound.h"
 #include "engine/platform/Window.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/Loaded.h"
+#include "engine/data/Loaded.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Loaded.h"
+#include "engine/data/Loaded.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Loaded.h"
+#include "engine/data/Loaded.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/Deck.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/DrawList.h"
 #include "engine/platform/FrameChange.h"
-#include "engine/platform/Loaded.h"
+#include "engine/data/Loaded.h"
 
 struct SDL_Window;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 
 // The look the dialog scene shares with the screens built like it (help, reward): fonts, text
 // sizes and colours, the volume labels and the places of a dialog's parts, in world units from

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "sv/event/EventDispatcher.h"
 
 namespace engine {

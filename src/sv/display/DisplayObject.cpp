@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "sv/display/Group.h"
 #include "sv/display/Layer.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/Deck.h"
 #include "engine/platform/Prop.h"
 #include "sv/event/EventDispatcher.h"

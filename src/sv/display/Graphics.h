@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/Deck.h"
-#include "engine/platform/Geometry.h"
+#include "engine/math/Geometry.h"
 #include "sv/display/DisplayObject.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "engine/platform/TextBox.h"
 #include "sv/display/DisplayObject.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/data/XmlTree.h"
-#include "engine/platform/Loaded.h"
+#include "engine/data/Loaded.h"
 #include "sv/lang/Class.h"
 #include "sv/tmx/TMXMap.h"
 

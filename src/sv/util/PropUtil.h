@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/platform/Color.h"
+#include "engine/math/Color.h"
 #include "sv/lang/Class.h"
 
 namespace sv {

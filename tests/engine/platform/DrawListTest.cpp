@@ -5,7 +5,7 @@
 
 #include "engine/platform/Canvas.h"
 #include "engine/platform/Deck.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/Texture.h"
 

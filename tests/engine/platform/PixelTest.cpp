@@ -12,7 +12,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/platform/Deck.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/RunLoop.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "sv/display/Animation.h"
 #include "sv/display/Sprite.h"
 #include "sv/util/Executors.h"

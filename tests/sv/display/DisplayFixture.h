@@ -8,7 +8,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/platform/DrawList.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/platform/Texture.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/DrawList.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Graphics.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/core/Timer.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/ParticleDefinition.h"
 #include "engine/platform/Window.h"

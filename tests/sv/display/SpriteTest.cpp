@@ -6,7 +6,7 @@
 #include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/DrawList.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/platform/Texture.h"
 #include "sv/display/Animation.h"
 #include "sv/display/Layer.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "sv/display/Sprite.h"
 #include "sv/display/TextLabel.h"
 #include "sv/manager/FontManager.h"

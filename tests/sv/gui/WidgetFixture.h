@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 #include "sv/display/Sprite.h"
 #include "sv/display/TouchProcessor.h"
 #include "sv/manager/LayoutManager.h"

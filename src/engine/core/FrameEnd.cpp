@@ -1,4 +1,4 @@
-#include "engine/platform/FrameEnd.h"
+#include "engine/core/FrameEnd.h"
 
 #include <utility>
 #include <vector>
