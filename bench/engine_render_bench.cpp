@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "engine/platform/Deck.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/TextBox.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/Window.h"
 
 namespace {

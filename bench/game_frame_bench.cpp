@@ -26,8 +26,8 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/DrawList.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/DrawList.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/Window.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"

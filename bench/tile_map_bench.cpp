@@ -16,7 +16,7 @@
 
 #include "engine/platform/Deck.h"
 #include "engine/platform/Layer.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/TileGrid.h"
 #include "engine/platform/Window.h"
 

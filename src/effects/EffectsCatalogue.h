@@ -6,7 +6,7 @@
 
 #include "effects/ParticleHelper.h"
 #include "engine/math/Color.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 
 // The board's eleven particle effects: texture, capacities, lifetime, emission and the init and
 // render programs of their particles. Lengths go through kit::iPhoneAdjust when a program is

@@ -1,6 +1,6 @@
 #include "game/BackgroundManager.h"
 
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "kit/KVN.h"
 #include "sv/display/Animation.h"
 #include "sv/display/Layer.h"

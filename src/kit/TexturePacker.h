@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/platform/Deck.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "kit/AtlasDescription.h"
 
 namespace sv {

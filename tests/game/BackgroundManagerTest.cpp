@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "ManagerFixture.h"
 
 namespace {

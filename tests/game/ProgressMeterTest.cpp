@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/Prop.h"
 #include "ManagerFixture.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
 #include "kit/Datablocks.h"
 #include "kit/KVN.h"

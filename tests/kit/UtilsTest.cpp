@@ -14,7 +14,7 @@
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Deck.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/TextBox.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "kit/TexturePacker.h"
 #include "sv/display/Scene.h"
 #include "sv/manager/ResourceManager.h"

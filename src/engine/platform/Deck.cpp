@@ -1,7 +1,7 @@
 #include "engine/platform/Deck.h"
 
-#include "engine/platform/Canvas.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Canvas.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/GlyphAtlas.h"
+#include "engine/graphics/GlyphAtlas.h"
 
 namespace engine {
 namespace {

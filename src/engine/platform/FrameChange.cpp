@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/ShaderProgram.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Canvas.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/Canvas.h"
+#include "engine/graphics/DrawList.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/math/Geometry.h"
 #include "engine/data/Loaded.h"
 #include "engine/platform/Particles.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Timer.h"
-#include "engine/platform/Canvas.h"
+#include "engine/graphics/Canvas.h"
 #include "engine/platform/Deck.h"
 
 namespace engine {

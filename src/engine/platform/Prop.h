@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/math/Color.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {

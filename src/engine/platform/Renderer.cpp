@@ -12,10 +12,10 @@
 #include <span>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DrawList.h"
-#include "engine/platform/ShaderProgram.h"
-#include "engine/platform/Texture.h"
-#include "engine/platform/VertexMesh.h"
+#include "engine/graphics/DrawList.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Canvas.h"
+#include "engine/graphics/Canvas.h"
 
 namespace engine {
 namespace {

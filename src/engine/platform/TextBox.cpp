@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Action.h"
-#include "engine/platform/Canvas.h"
+#include "engine/graphics/Canvas.h"
 #include "engine/platform/Font.h"
-#include "engine/platform/GlyphAtlas.h"
+#include "engine/graphics/GlyphAtlas.h"
 
 namespace engine {
 namespace {

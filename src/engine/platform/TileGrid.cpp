@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/platform/Canvas.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Canvas.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 namespace {

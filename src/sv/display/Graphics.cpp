@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/platform/Canvas.h"
+#include "engine/graphics/Canvas.h"
 
 namespace sv {
 namespace {

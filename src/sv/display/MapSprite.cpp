@@ -1,6 +1,6 @@
 #include "sv/display/MapSprite.h"
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace sv {
 

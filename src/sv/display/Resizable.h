@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/platform/Deck.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/lang/Class.h"
 
 namespace sv {

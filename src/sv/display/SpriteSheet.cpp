@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Sprite.h"
 
 namespace sv {

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/lang/Class.h"
 #include "sv/manager/TextureManager.h"
 #include "sv/util/PropertyUtil.h"

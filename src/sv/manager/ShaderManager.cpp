@@ -1,6 +1,6 @@
 #include "sv/manager/ShaderManager.h"
 
-#include "engine/platform/ShaderProgram.h"
+#include "engine/graphics/ShaderProgram.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/util/Logger.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/util/Logger.h"
 

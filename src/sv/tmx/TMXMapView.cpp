@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Scene.h"
 #include "sv/manager/TextureManager.h"
 #include "sv/util/Failure.h"

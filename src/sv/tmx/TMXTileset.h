@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/tmx/TMXElement.h"
 
 namespace sv {

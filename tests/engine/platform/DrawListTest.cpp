@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Canvas.h"
+#include "engine/graphics/Canvas.h"
 #include "engine/platform/Deck.h"
 #include "engine/core/FrameEnd.h"
 #include "engine/platform/Layer.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
 #include "engine/platform/TextBox.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 namespace {

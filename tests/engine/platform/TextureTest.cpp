@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 namespace {

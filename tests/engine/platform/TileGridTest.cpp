@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Layer.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/TileGrid.h"
 #include "engine/platform/Window.h"
 #include "support/ExpectPixel.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
 

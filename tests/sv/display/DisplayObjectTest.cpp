@@ -6,9 +6,9 @@
 
 #include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Group.h"
 #include "sv/display/Layer.h"

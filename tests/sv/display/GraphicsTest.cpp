@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Graphics.h"

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "../SceneFixture.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Layer.h"
-#include "engine/platform/ShaderProgram.h"
+#include "engine/graphics/ShaderProgram.h"
 #include "engine/platform/Window.h"
 #include "sv/display/Mesh.h"
 #include "sv/manager/ResourceManager.h"

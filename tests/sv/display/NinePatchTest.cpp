@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/NinePatch.h"
 #include "sv/util/Failure.h"
 

@@ -5,9 +5,9 @@
 
 #include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Animation.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "../SceneFixture.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Group.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"

@@ -6,7 +6,7 @@
 
 #include "WidgetFixture.h"
 #include "engine/core/SystemClock.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Animation.h"
 #include "sv/display/Layer.h"
 #include "sv/display/TouchProcessor.h"

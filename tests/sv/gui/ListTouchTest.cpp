@@ -5,7 +5,7 @@
 
 #include "../SceneFixture.h"
 #include "engine/core/SystemClock.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
 #include "sv/gui/Button2.h"

@@ -10,10 +10,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Deck.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Layer.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/manager/FontManager.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/TextureManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../SceneFixture.h"
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
 #include "sv/util/Failure.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "sv/tmx/TMXMapView.h"
 
 // A tileset's texture made in memory at the size its image element gives, each tile of it a

@@ -5,13 +5,13 @@
 #include <span>
 
 #include "engine/math/Color.h"
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
 
 class ShaderProgram;
-class VertexMesh;
+class Mesh;
 
 // What a prop draws into: its full transform to window pixels, its colour and draw state. Decks
 // and text boxes add textured triangles; script-drawn decks use the pen operations, which make
@@ -61,7 +61,7 @@ public:
                           const std::shared_ptr<const ShaderProgram>& program = nullptr);
 
     // A retained mesh with its own program, if any, moved and tinted as the prop is.
-    void mesh(const std::shared_ptr<const VertexMesh>& mesh);
+    void mesh(const std::shared_ptr<const Mesh>& mesh);
 
     std::uint32_t vertexColor(const Color& c) const;
 

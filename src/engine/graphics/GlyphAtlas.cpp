@@ -1,8 +1,8 @@
-#include "engine/platform/GlyphAtlas.h"
+#include "engine/graphics/GlyphAtlas.h"
 
 #include <vector>
 
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/Texture.h"
+#include "engine/graphics/Texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -12,7 +12,7 @@ namespace engine {
 
 class Texture;
 class ShaderProgram;
-class VertexMesh;
+class Mesh;
 
 // How a fragment meets what is already drawn. Every texture is premultiplied at load, and the
 // vertex colour is premultiplied on the CPU for every mode but Premultiplied, whose colour the
@@ -84,13 +84,13 @@ struct DrawCommand {
     Affine transform;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool texelExact = false;  // for triangles whose caller knows
-    const VertexMesh* mesh = nullptr;
+    const Mesh* mesh = nullptr;
     std::uint32_t tint = 0xFFFFFFFFu;  // a mesh's, premultiplied
 };
 
 // A retained mesh in a batch of its own: which one and in which state, where and how tinted.
 struct MeshDraw {
-    const VertexMesh* mesh = nullptr;
+    const Mesh* mesh = nullptr;
     std::uint64_t serial = 0, revision = 0;
     Affine transform;
     std::uint32_t tint = 0xFFFFFFFFu;
@@ -130,7 +130,7 @@ public:
     // A quad; whether it is texel exact is found out when batched.
     void addQuad(const Material& material, const Affine& transform, const Vertex (&corners)[4]);
     // A retained mesh, kept alive until the list is cleared; it batches with nothing.
-    void addMesh(const Material& material, const Affine& transform, std::shared_ptr<const VertexMesh> mesh,
+    void addMesh(const Material& material, const Affine& transform, std::shared_ptr<const Mesh> mesh,
                  std::uint32_t premultipliedTint);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -167,7 +167,7 @@ private:
     mutable Batched batched_;
     std::vector<std::shared_ptr<const Texture>> kept_;
     std::vector<std::shared_ptr<const ShaderProgram>> keptPrograms_;
-    std::vector<std::shared_ptr<const VertexMesh>> keptMeshes_;
+    std::vector<std::shared_ptr<const Mesh>> keptMeshes_;
 };
 
 }  // namespace engine

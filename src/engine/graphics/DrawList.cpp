@@ -1,11 +1,11 @@
-#include "engine/platform/DrawList.h"
+#include "engine/graphics/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/ShaderProgram.h"
-#include "engine/platform/Texture.h"
-#include "engine/platform/VertexMesh.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 
@@ -96,7 +96,7 @@ void DrawList::addQuad(const Material& material, const Affine& transform, const 
     push(material, transform, Primitive::Quads, corners, 4, kQuad, 6, false);
 }
 
-void DrawList::addMesh(const Material& material, const Affine& transform, std::shared_ptr<const VertexMesh> mesh,
+void DrawList::addMesh(const Material& material, const Affine& transform, std::shared_ptr<const Mesh> mesh,
                        std::uint32_t premultipliedTint) {
     if (!mesh || mesh->vertices().size() < 3) return;
     DrawCommand& c = command(material, transform, Primitive::Mesh);

@@ -1,4 +1,4 @@
-#include "engine/platform/ShaderProgram.h"
+#include "engine/graphics/ShaderProgram.h"
 
 #include <atomic>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "engine/platform/Canvas.h"
+#include "engine/graphics/Canvas.h"
 
 #include <cmath>
 #include <vector>
 
-#include "engine/platform/GlyphAtlas.h"
-#include "engine/platform/Texture.h"
-#include "engine/platform/VertexMesh.h"
+#include "engine/graphics/GlyphAtlas.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 namespace {
@@ -79,7 +79,7 @@ void Canvas::coloredTriangles(std::span<const Vec2> positions, std::span<const C
     state_ = saved;
 }
 
-void Canvas::mesh(const std::shared_ptr<const VertexMesh>& mesh) {
+void Canvas::mesh(const std::shared_ptr<const Mesh>& mesh) {
     const GlyphAtlas& atlas = glyphAtlas();
     Material m = state_;
     m.texture = atlas.texture().get();
