@@ -11,7 +11,7 @@
 
 #include "engine/data/AtomicFile.h"
 #include "engine/platform/Layer.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {

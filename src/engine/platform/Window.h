@@ -7,7 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/graphics/DrawList.h"
-#include "engine/platform/FrameChange.h"
+#include "engine/render/FrameChange.h"
 #include "engine/data/Loaded.h"
 
 struct SDL_Window;

@@ -14,7 +14,7 @@
 #include "engine/platform/Deck.h"
 #include "engine/core/FrameEnd.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/platform/StretchPatch.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/FrameChange.h"
+#include "engine/render/FrameChange.h"
 
 #include <algorithm>
 

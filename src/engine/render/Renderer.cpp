@@ -1,4 +1,4 @@
-#include "engine/platform/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
