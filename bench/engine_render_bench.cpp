@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/platform/Font.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/platform/TextBox.h"
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Window.h"

@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Deck.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
-#include "engine/platform/TileGrid.h"
+#include "engine/scene/TileGrid.h"
 #include "engine/platform/Window.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "effects/EffectsCatalogue.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/platform/Particles.h"
 #include "game/LinesEnginePorts.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Prop.h"
+#include "engine/scene/Prop.h"
 #include "kit/KVN.h"
 #include "kit/TexturePacker.h"
 #include "sv/display/Layer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/graphics/Texture.h"
 #include "kit/AtlasDescription.h"
 

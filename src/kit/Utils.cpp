@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "kit/KVN.h"
 #include "sv/display/Animation.h"
 #include "sv/display/DisplayObject.h"

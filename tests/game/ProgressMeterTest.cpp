@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/graphics/DrawList.h"
-#include "engine/platform/Layer.h"
-#include "engine/platform/Prop.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Prop.h"
 #include "ManagerFixture.h"
 
 namespace {

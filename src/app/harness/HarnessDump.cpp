@@ -4,8 +4,8 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/platform/Deck.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
 #include "engine/platform/TextBox.h"
 #include "engine/graphics/Texture.h"
 #include "kit/TexturePacker.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Canvas.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Ease.h"
-#include "engine/platform/Prop.h"
+#include "engine/scene/Prop.h"
 
 namespace engine {
 

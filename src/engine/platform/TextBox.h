@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Prop.h"
+#include "engine/scene/Prop.h"
 
 #include <cstdint>
 

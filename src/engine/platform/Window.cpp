@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/data/AtomicFile.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "engine/math/Color.h"
-#include "engine/platform/Deck.h"
-#include "engine/platform/Prop.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Prop.h"
 #include "sv/event/EventDispatcher.h"
 #include "sv/util/PropUtil.h"
 #include "sv/util/PropertyUtil.h"

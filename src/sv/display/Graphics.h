@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/math/Geometry.h"
 #include "sv/display/DisplayObject.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "sv/display/DisplayObject.h"
 
 namespace sv {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/TileGrid.h"
+#include "engine/scene/TileGrid.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"
 #include "sv/display/TextureSheet.h"

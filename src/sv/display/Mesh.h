@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/platform/VertexMesh.h"
+#include "engine/scene/VertexMesh.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/util/Triangulation.h"
 

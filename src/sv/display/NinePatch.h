@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Ease.h"
-#include "engine/platform/StretchPatch.h"
+#include "engine/scene/StretchPatch.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"
 

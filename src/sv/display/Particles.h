@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/platform/Particles.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/graphics/Texture.h"
 #include "sv/lang/Class.h"
 

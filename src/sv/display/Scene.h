@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "sv/display/Group.h"
 #include "sv/display/SceneHandler.h"
 #include "sv/display/SceneParams.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Timer.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Resizable.h"
 #include "sv/display/TextureDrawable.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/StepCurve.h"
 #include "engine/core/Timer.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"
 #include "sv/display/TextureSheet.h"

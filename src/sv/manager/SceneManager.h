@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "sv/event/EventDispatcher.h"
 
 namespace engine {

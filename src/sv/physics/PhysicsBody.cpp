@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/platform/Prop.h"
+#include "engine/scene/Prop.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/physics/PhysicsCore.h"
 #include "sv/util/Logger.h"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "sv/display/Layer.h"
 #include "sv/display/MapSprite.h"
 #include "sv/display/SpriteSheet.h"

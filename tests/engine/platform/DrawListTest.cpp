@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/graphics/Canvas.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
 
 namespace engine {

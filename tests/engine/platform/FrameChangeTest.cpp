@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/platform/Font.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/platform/TextBox.h"
 #include "engine/graphics/Texture.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/platform/Deck.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
-#include "engine/platform/TileGrid.h"
+#include "engine/scene/TileGrid.h"
 #include "engine/platform/Window.h"
 #include "support/ExpectPixel.h"
 

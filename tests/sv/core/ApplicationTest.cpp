@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/platform/Window.h"
 #include "sv/manager/InputManager.h"
 

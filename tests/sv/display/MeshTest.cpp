@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/platform/Window.h"
 #include "sv/display/Mesh.h"

@@ -7,7 +7,7 @@
 #include "engine/core/ActionTree.h"
 #include "engine/core/Timer.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/platform/ParticleDefinition.h"
 #include "engine/platform/Window.h"
 #include "support/TemporaryFolder.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/platform/Font.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
 #include "sv/manager/FontManager.h"
 #include "sv/manager/ResourceManager.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 #include "engine/platform/Window.h"
 #include "support/TemporaryFolder.h"
 #include "sv/display/DisplayFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/VertexMesh.h"
+#include "engine/scene/VertexMesh.h"
 
 #include <algorithm>
 

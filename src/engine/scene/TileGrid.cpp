@@ -1,4 +1,4 @@
-#include "engine/platform/TileGrid.h"
+#include "engine/scene/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>

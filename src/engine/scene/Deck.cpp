@@ -1,4 +1,4 @@
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 
 #include "engine/graphics/Canvas.h"
 #include "engine/graphics/Texture.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/graphics/Mesh.h"
-#include "engine/platform/Deck.h"
+#include "engine/scene/Deck.h"
 
 namespace engine {
 

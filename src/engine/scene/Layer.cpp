@@ -1,4 +1,4 @@
-#include "engine/platform/Layer.h"
+#include "engine/scene/Layer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/platform/Prop.h"
+#include "engine/scene/Prop.h"
 
 namespace engine {
 

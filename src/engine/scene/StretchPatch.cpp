@@ -1,4 +1,4 @@
-#include "engine/platform/StretchPatch.h"
+#include "engine/scene/StretchPatch.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "engine/platform/Prop.h"
+#include "engine/scene/Prop.h"
 
 #include <cstring>
 
-#include "engine/platform/Deck.h"
-#include "engine/platform/Layer.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 namespace {
