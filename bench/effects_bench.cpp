@@ -22,7 +22,7 @@
 #include "effects/ParticleGenerate.h"
 #include "engine/core/ActionTree.h"
 #include "engine/core/FrameClock.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 #include "game/PieceSprites.h"
 #include "game/RulesRandom.h"
 #include "support/SceneShots.h"

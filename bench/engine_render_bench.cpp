@@ -21,9 +21,9 @@
 
 #include "engine/scene/Deck.h"
 #include "engine/graphics/DrawList.h"
-#include "engine/platform/Font.h"
+#include "engine/text/Font.h"
 #include "engine/scene/Layer.h"
-#include "engine/platform/TextBox.h"
+#include "engine/text/TextBox.h"
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Window.h"
 

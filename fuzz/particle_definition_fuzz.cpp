@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/platform/ParticleDefinition.h"
+#include "engine/particles/ParticleDefinition.h"
 
 namespace {
 

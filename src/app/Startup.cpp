@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AtomicFile.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "game/AdsManager.h"
 #include "game/GameAudio.h"
 #include "game/GameData.h"

@@ -7,7 +7,7 @@
 
 #include "effects/EffectsCatalogue.h"
 #include "engine/scene/Deck.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 #include "game/LinesEnginePorts.h"
 
 namespace sv {

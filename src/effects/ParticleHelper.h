@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ease.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 
 // The particle-script builder: an effect writes what each particle does as a short script of
 // assignments over named values, and the builder turns every statement into register operations

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "kit/KVN.h"
 #include "kit/KVNList.h"
 #include "kit/KVNTimer.h"

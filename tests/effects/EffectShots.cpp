@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "effects/ParticleGenerate.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 #include "engine/platform/Window.h"
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"

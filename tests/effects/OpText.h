@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 
 // Particle programs as short lines ("random r1 -20 20", "ease sp.sx 2 r3 linear") so that tests
 // compare whole operation lists at a glance.

@@ -8,7 +8,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "game/GameGlobals.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "support/DiskMixer.h"

@@ -12,7 +12,7 @@
 
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "kit/KvnAudio.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "sv/manager/ResourceManager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
-#include "engine/platform/TextBox.h"
+#include "engine/text/TextBox.h"
 #include "engine/graphics/Texture.h"
 #include "kit/TexturePacker.h"
 #include "sv/display/Scene.h"

@@ -20,7 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
 #include "engine/data/DocumentsFolder.h"
-#include "engine/platform/Input.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "game/GameGlobals.h"
 #include "game/LinesConstants.h"

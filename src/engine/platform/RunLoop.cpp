@@ -5,8 +5,8 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/FrameRate.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Sound.h"
+#include "engine/input/Input.h"
+#include "engine/audio/Sound.h"
 #include "engine/platform/Window.h"
 
 namespace engine {

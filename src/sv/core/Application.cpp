@@ -6,7 +6,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Layer.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"

@@ -1,7 +1,7 @@
 #include "sv/display/Particles.h"
 
 #include "engine/core/Timer.h"
-#include "engine/platform/ParticleDefinition.h"
+#include "engine/particles/ParticleDefinition.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/TextureManager.h"
 #include "sv/util/Failure.h"

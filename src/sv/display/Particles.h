@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/Deck.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/math/Color.h"
-#include "engine/platform/TextBox.h"
+#include "engine/text/TextBox.h"
 #include "sv/display/DisplayObject.h"
 
 namespace sv {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Font.h"
+#include "engine/text/Font.h"
 #include "sv/lang/ToText.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/util/Logger.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/SystemClock.h"
-#include "engine/platform/Input.h"
+#include "engine/input/Input.h"
 
 namespace sv {
 

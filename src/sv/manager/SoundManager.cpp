@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/util/Logger.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/FrameEnd.h"
 #include "engine/scene/Layer.h"
-#include "engine/platform/ParticleDefinition.h"
+#include "engine/particles/ParticleDefinition.h"
 #include "engine/platform/Window.h"
 #include "support/TemporaryFolder.h"
 #include "sv/display/Particles.h"

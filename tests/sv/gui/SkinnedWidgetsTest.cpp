@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/platform/TextBox.h"
+#include "engine/text/TextBox.h"
 #include "engine/platform/Window.h"
 #include "sv/display/Layer.h"
 #include "sv/display/NinePatch.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Deck.h"
 #include "engine/graphics/DrawList.h"
-#include "engine/platform/Font.h"
+#include "engine/text/Font.h"
 #include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
 #include "sv/manager/FontManager.h"

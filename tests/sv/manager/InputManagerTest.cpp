@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/SystemClock.h"
-#include "engine/platform/Input.h"
+#include "engine/input/Input.h"
 
 namespace sv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "support/TemporaryFolder.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/SoundManager.h"

@@ -7,7 +7,7 @@
 #include "engine/core/ActionTree.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 #include "../core/TreeFixture.h"
 
 namespace engine {

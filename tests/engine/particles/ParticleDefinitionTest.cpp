@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/platform/ParticleDefinition.h"
+#include "engine/particles/ParticleDefinition.h"
 #include "support/TemporaryFolder.h"
 
 namespace engine {

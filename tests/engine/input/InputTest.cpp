@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/platform/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/FrameClock.h"
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 #include "support/TemporaryFolder.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "engine/graphics/DrawList.h"
 #include "engine/math/Geometry.h"
 #include "engine/data/Loaded.h"
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/platform/TextBox.h"
+#include "engine/text/TextBox.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Action.h"
 #include "engine/graphics/Canvas.h"
-#include "engine/platform/Font.h"
+#include "engine/text/Font.h"
 #include "engine/graphics/GlyphAtlas.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/platform/Particles.h"
+#include "engine/particles/Particles.h"
 
 #include <algorithm>
 #include <cmath>

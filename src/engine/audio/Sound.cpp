@@ -1,4 +1,4 @@
-#include "engine/platform/Sound.h"
+#include "engine/audio/Sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/ParticleDefinition.h"
+#include "engine/particles/ParticleDefinition.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/scene/Deck.h"
-#include "engine/platform/Font.h"
+#include "engine/text/Font.h"
 #include "engine/scene/Layer.h"
-#include "engine/platform/TextBox.h"
+#include "engine/text/TextBox.h"
 #include "engine/graphics/Texture.h"
 
 namespace engine {

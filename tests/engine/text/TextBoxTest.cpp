@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Font.h"
-#include "engine/platform/TextBox.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextBox.h"
 #include "support/TemporaryFolder.h"
 
 namespace engine {

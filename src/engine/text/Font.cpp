@@ -1,4 +1,4 @@
-#include "engine/platform/Font.h"
+#include "engine/text/Font.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
