@@ -24,7 +24,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/particles/Particles.h"
 #include "game/PieceSprites.h"
-#include "game/RulesRandom.h"
+#include "game/rules/RulesRandom.h"
 #include "support/SceneShots.h"
 #include "sv/display/Layer.h"
 

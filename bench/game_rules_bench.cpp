@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "../tests/game/LinesPlayer.h"
-#include "game/LinesEngine.h"
-#include "game/LinesLineDetection.h"
-#include "game/LinesPathSearch.h"
+#include "../tests/game/rules/LinesPlayer.h"
+#include "game/rules/LinesEngine.h"
+#include "game/rules/LinesLineDetection.h"
+#include "game/rules/LinesPathSearch.h"
 
 namespace {
 

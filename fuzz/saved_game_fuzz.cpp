@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/data/RecordText.h"
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 
 namespace {
 

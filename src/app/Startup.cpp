@@ -13,7 +13,7 @@
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 #include "game/MusicManager.h"
 #include "game/RewardHelper.h"
 #include "kit/KVN.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Timer.h"
 #include "game/GameGlobals.h"
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 #include "kit/KVN.h"
 #include "kit/Utils.h"
 #include "sv/display/DisplayObject.h"

@@ -8,7 +8,7 @@
 #include "effects/EffectsCatalogue.h"
 #include "engine/scene/Deck.h"
 #include "engine/particles/Particles.h"
-#include "game/LinesEnginePorts.h"
+#include "game/rules/LinesEnginePorts.h"
 
 namespace sv {
 class Layer;

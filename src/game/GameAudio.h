@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/LinesEnginePorts.h"
+#include "game/rules/LinesEnginePorts.h"
 #include "kit/KvnAudio.h"
 #include "sv/gui/ButtonSound.h"
 

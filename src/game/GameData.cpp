@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/data/RecordText.h"
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 #include "sv/util/Failure.h"
 #include "sv/util/Logger.h"
 

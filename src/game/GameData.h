@@ -6,8 +6,8 @@
 #include "engine/data/AtomicFile.h"
 #include "engine/data/Record.h"
 #include "game/CloudStrings.h"
-#include "game/GameSaveData.h"
-#include "game/LinesEnginePorts.h"
+#include "game/rules/GameSaveData.h"
+#include "game/rules/LinesEnginePorts.h"
 
 // `GameData`: the one place where settings, player state and saved games are stored.
 namespace game {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "game/GameHandlerPort.h"
-#include "game/LinesEnginePorts.h"
-#include "game/RewardOffer.h"
+#include "game/rules/GameHandlerPort.h"
+#include "game/rules/LinesEnginePorts.h"
+#include "game/rules/RewardOffer.h"
 
 namespace sv {
 class Scene;

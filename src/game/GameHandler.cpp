@@ -10,7 +10,7 @@
 #include "game/GameGlobals.h"
 #include "game/GameSceneParams.h"
 #include "game/MusicManager.h"
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 #include "kit/KVN.h"
 #include "kit/SceneNames.h"
 #include "kit/Utils.h"
@@ -19,6 +19,7 @@
 #include "sv/factory/SceneFactory.h"
 #include "sv/manager/SceneManager.h"
 #include "sv/util/Logger.h"
+#include "game/BoardProfile.h"
 
 namespace game {
 namespace {

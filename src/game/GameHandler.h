@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/GameHandlerPort.h"
-#include "game/LinesEngine.h"
+#include "game/rules/GameHandlerPort.h"
+#include "game/rules/LinesEngine.h"
 #include "kit/KVNTimer.h"
 
 namespace engine {

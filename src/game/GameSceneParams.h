@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "game/LinesConstants.h"
-#include "game/RewardOffer.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/RewardOffer.h"
 #include "sv/display/SceneParams.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "game/LinesEnginePorts.h"
+#include "game/rules/LinesEnginePorts.h"
 #include "kit/KVNTimer.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/LinesConstants.h"
-#include "game/LinesUtils.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesUtils.h"
 #include "kit/Datablocks.h"
 #include "kit/TexturePacker.h"
 #include "kit/Utils.h"

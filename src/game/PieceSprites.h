@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "game/LinesEnginePorts.h"
-#include "game/LinesPieceSprite.h"
-#include "game/RulesRandom.h"
+#include "game/rules/LinesEnginePorts.h"
+#include "game/rules/LinesPieceSprite.h"
+#include "game/rules/RulesRandom.h"
 
 namespace sv {
 class Animation;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/RewardOffer.h"
+#include "game/rules/RewardOffer.h"
 
 namespace game {
 

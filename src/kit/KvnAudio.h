@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/SoundRequest.h"
+
 namespace engine {
 class Audio;
 class Sound;
@@ -17,24 +19,10 @@ class Sound;
 // before the gap that follows it. On Android everything goes through the native audio extension instead.
 namespace kit {
 
-inline constexpr int CHANNEL_SFX = 1;
-inline constexpr int CHANNEL_MUSIC = 2;
 inline constexpr double DEFAULT_FADE_OUT_TIME = 5;
 
 // "audio"; "lua/audio" on Android. Decided by the platform test when asked.
 std::string SOUND_DIR();
-
-// The one parameter record of the mixer and of the game's sound catalogue.
-struct SoundRequest {
-    std::string soundFile;
-    std::string soundExt;
-    std::string soundId;
-    int channelType = CHANNEL_SFX;
-    std::optional<double> volume;
-    bool loop = false;
-    bool fadeOut = false;
-    std::optional<double> time;
-};
 
 // The maker's native Android audio extension, as the mixer calls it.
 class AndroidAudio {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/DialogParams.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 #include "kit/KvnAudio.h"
 #include "services/ServiceSettings.h"
 #include "services/android/AndroidApplication.h"

@@ -1,6 +1,6 @@
 #include "services/SocialGamingService.h"
 
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 #include "services/AmazonGameCircle.h"
 #include "services/GameCenter.h"
 

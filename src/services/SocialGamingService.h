@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/LinesEnginePorts.h"
+#include "game/rules/LinesEnginePorts.h"
 
 namespace services {
 

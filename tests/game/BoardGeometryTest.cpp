@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/platform/Device.h"
-#include "game/LinesUtils.h"
+#include "game/BoardProfile.h"
+#include "game/rules/LinesUtils.h"
 #include "kit/KVN.h"
 #include "sv/display/Layer.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/RecordText.h"
 #include "game/GameData.h"
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 
 namespace game {
 namespace {

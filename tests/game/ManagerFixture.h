@@ -10,7 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/core/FrameEnd.h"
 #include "game/GameGlobals.h"
-#include "game/LinesEnginePorts.h"
+#include "game/rules/LinesEnginePorts.h"
 #include "kit/Datablocks.h"
 #include "kit/KVN.h"
 #include "kit/TexturePacker.h"

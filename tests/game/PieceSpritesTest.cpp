@@ -11,8 +11,8 @@
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
 #include "engine/core/FrameEnd.h"
-#include "game/LinesConstants.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngine.h"
 #include "kit/Datablocks.h"
 #include "kit/KVN.h"
 #include "kit/TexturePacker.h"
@@ -20,6 +20,7 @@
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
 #include "sv/manager/ResourceManager.h"
+#include "game/BoardProfile.h"
 
 namespace game {
 namespace {

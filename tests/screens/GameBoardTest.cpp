@@ -7,8 +7,8 @@
 
 #include "HudFixture.h"
 #include "game/DialogParams.h"
-#include "game/LinesConstants.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngine.h"
 #include "game/ProgressMeter.h"
 #include "kit/SceneNames.h"
 #include "screens/game/GameBoard.h"

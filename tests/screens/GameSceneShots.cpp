@@ -11,7 +11,7 @@
 #include "engine/platform/Window.h"
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 #include "kit/SceneNames.h"
 #include "screens/game/GameBoard.h"
 #include "screens/game/GameScene.h"

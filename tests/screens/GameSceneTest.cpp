@@ -6,9 +6,9 @@
 
 #include "HudFixture.h"
 #include "game/GameSceneParams.h"
-#include "game/LinesConstants.h"
-#include "game/LinesEngine.h"
-#include "game/LinesPieceSprite.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngine.h"
+#include "game/rules/LinesPieceSprite.h"
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"
 #include "screens/game/GameBoard.h"

@@ -4,7 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "game/GameData.h"
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 #include "kit/Datablocks.h"
 #include "kit/TexturePacker.h"
 #include "support/TemporaryFolder.h"

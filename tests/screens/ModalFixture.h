@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PictureFixture.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 #include "screens/help/HelpScene.h"
 #include "kit/KVNTimer.h"
 #include "sv/gui/Button2.h"

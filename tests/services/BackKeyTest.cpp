@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "game/LinesConstants.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngine.h"
 #include "screens/DialogFixture.h"
 #include "services/AppDelegate.h"
 #include "services/Services.h"

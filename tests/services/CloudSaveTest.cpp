@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "game/GameData.h"
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 #include "services/AmazonGameCircle.h"
 #include "services/android/KVNEXTAmazonGameCircle.h"
 #include "ServicesFixture.h"

@@ -1,4 +1,4 @@
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 #include "services/SocialGamingService.h"
 #include "services/android/KVNEXTAmazonGameCircle.h"
 #include "services/ios/GameCenterBinding.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LinesEnginePorts.h"
+#include "game/rules/LinesEnginePorts.h"
 #include "screens/game/GameBoardLayout.h"
 
 namespace sv {

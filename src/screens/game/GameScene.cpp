@@ -7,10 +7,10 @@
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
 #include "game/GameSceneParams.h"
-#include "game/LinesConstants.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngine.h"
 #include "game/PieceSprites.h"
-#include "game/RulesRandom.h"
+#include "game/rules/RulesRandom.h"
 #include "kit/Datablocks.h"
 #include "kit/SceneNames.h"
 #include "screens/game/GameBoardLayout.h"
@@ -19,6 +19,7 @@
 #include "sv/display/SceneParams.h"
 #include "sv/factory/SceneFactory.h"
 #include "sv/manager/InputManager.h"
+#include "game/BoardProfile.h"
 
 namespace screens {
 namespace {

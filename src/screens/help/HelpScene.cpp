@@ -1,7 +1,7 @@
 #include "screens/help/HelpScene.h"
 
 #include "game/GameGlobals.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 #include "kit/Datablocks.h"
 #include "kit/SceneNames.h"
 #include "kit/TexturePacker.h"

@@ -7,7 +7,7 @@
 #include "game/DialogParams.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 #include "kit/Datablocks.h"
 #include "kit/KVN.h"
 #include "kit/SceneNames.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/RewardOffer.h"
-#include "game/RulesRandom.h"
+#include "game/rules/RewardOffer.h"
+#include "game/rules/RulesRandom.h"
 #include "kit/KVNTimer.h"
 #include "sv/display/SceneHandler.h"
 

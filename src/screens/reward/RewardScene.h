@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/RewardOffer.h"
+#include "game/rules/RewardOffer.h"
 #include "kit/KVNTimer.h"
 #include "screens/ScrollList.h"
 #include "sv/display/SceneHandler.h"

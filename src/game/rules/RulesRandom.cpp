@@ -1,4 +1,4 @@
-#include "game/RulesRandom.h"
+#include "game/rules/RulesRandom.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 
 #include "BoardPicture.h"
 #include "engine/core/ActionTree.h"
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 
 namespace game::test {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/data/Record.h"
-#include "game/GameSaveData.h"
+#include "game/rules/GameSaveData.h"
 
 // The saved game of a mode as a record (`gameSaveData`) and as text, and the checks that
 // keep a damaged or impossible one from being continued.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/RewardOffer.h"
+#include "game/rules/RewardOffer.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 
 namespace game::test {
 

@@ -1,6 +1,6 @@
 // Board input of the rules engine: taps, drags with the ghost piece and the path arrows,
 // and double taps.
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/LinesLineDetection.h"
+#include "game/rules/LinesLineDetection.h"
 
 #include <array>
 

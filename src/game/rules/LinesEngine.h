@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/GameSaveData.h"
-#include "game/LinesCell.h"
-#include "game/LinesConstants.h"
-#include "game/LinesEngineHelper.h"
-#include "game/LinesEnginePorts.h"
-#include "game/LinesHistory.h"
-#include "game/LinesTimers.h"
-#include "game/LinesUtils.h"
-#include "game/RulesRandom.h"
+#include "game/rules/GameSaveData.h"
+#include "game/rules/LinesCell.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngineHelper.h"
+#include "game/rules/LinesEnginePorts.h"
+#include "game/rules/LinesHistory.h"
+#include "game/rules/LinesTimers.h"
+#include "game/rules/LinesUtils.h"
+#include "game/rules/RulesRandom.h"
 #include "kit/KVNList.h"
 
 namespace game {

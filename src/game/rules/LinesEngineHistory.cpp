@@ -1,5 +1,5 @@
 // The undo history of the rules engine: what each action changed, and how undo puts it back.
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 
 #include <cstdlib>
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "game/GameSaveData.h"
-#include "game/GameHandlerPort.h"
-#include "game/LinesPieceSprite.h"
-#include "kit/KvnAudio.h"
+#include "game/rules/GameSaveData.h"
+#include "game/rules/GameHandlerPort.h"
+#include "game/rules/LinesPieceSprite.h"
+#include "kit/SoundRequest.h"
 
 namespace sv {
 class DisplayObject;

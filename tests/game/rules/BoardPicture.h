@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "game/LinesCell.h"
+#include "game/rules/LinesCell.h"
 
 namespace game::test {
 

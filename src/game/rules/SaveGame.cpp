@@ -1,4 +1,4 @@
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/LinesCell.h"
+#include "game/rules/LinesCell.h"
 #include "kit/KVNList.h"
 
 namespace game {

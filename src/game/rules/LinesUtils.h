@@ -1,15 +1,9 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <memory>
 
-#include "game/LinesCell.h"
-#include "game/LinesConstants.h"
-
-namespace sv {
-class Layer;
-}
+#include "game/rules/LinesCell.h"
+#include "game/rules/LinesConstants.h"
 
 namespace game {
 
@@ -27,10 +21,6 @@ struct BoardGeometry {
 // The 1024x768 profile.
 BoardGeometry defaultBoardGeometry();
 
-// The geometry of the screen profile that KVN::init fixed, with its sprite scale; a view of no
-// profile takes the 1024x768 board.
-BoardGeometry boardGeometryForProfile();
-
 struct PiecePos {
   double x = 0;
   double y = 0;
@@ -39,10 +29,6 @@ struct PiecePos {
 using BoardPosition = std::array<std::array<PiecePos, BOARD_COLS>, BOARD_ROWS>;
 
 BoardPosition setupBoardPosition(const BoardGeometry& geometry);
-
-// Screen pixels to touch units through the board layer (`convertTouchPosX`, `convertTouchPosY`);
-// the layer is held weakly, and once it has gone the layer scale counts as 1.
-std::function<PiecePos(double x, double y)> boardTouchConversion(std::weak_ptr<sv::Layer> boardLayer);
 
 // Seconds that `moveTo` takes between two points at a speed, rounded to two decimals.
 double moveDuration(const BoardGeometry& geometry, PiecePos from, PiecePos to, double speed);

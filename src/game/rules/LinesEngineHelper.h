@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "game/LinesCell.h"
-#include "game/LinesLineDetection.h"
-#include "game/LinesPathSearch.h"
+#include "game/rules/LinesCell.h"
+#include "game/rules/LinesLineDetection.h"
+#include "game/rules/LinesPathSearch.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/LinesConstants.h"
+#include "game/rules/LinesConstants.h"
 
 namespace game {
 

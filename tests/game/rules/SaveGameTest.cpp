@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/data/RecordText.h"
-#include "game/SaveGame.h"
+#include "game/rules/SaveGame.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 
 #include <cstdlib>
 #include <iomanip>

@@ -1,4 +1,4 @@
-#include "game/LinesCell.h"
+#include "game/rules/LinesCell.h"
 
 namespace game {
 

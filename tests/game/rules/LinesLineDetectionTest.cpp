@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "BoardPicture.h"
-#include "game/LinesLineDetection.h"
+#include "game/rules/LinesLineDetection.h"
 
 namespace game {
 namespace {

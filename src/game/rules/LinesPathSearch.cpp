@@ -1,4 +1,4 @@
-#include "game/LinesPathSearch.h"
+#include "game/rules/LinesPathSearch.h"
 
 #include <array>
 #include <cstdint>

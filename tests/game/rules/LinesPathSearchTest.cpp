@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BoardPicture.h"
-#include "game/LinesPathSearch.h"
+#include "game/rules/LinesPathSearch.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/LinesTimers.h"
+#include "game/rules/LinesTimers.h"
 
 #include <algorithm>
 

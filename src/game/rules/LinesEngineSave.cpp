@@ -1,5 +1,5 @@
 // Saving a game of the rules engine and continuing it.
-#include "game/LinesEngine.h"
+#include "game/rules/LinesEngine.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/LinesCell.h"
+#include "game/rules/LinesCell.h"
 #include "kit/KVNList.h"
 
 namespace game {

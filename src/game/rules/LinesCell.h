@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/LinesConstants.h"
-#include "game/LinesPieceSprite.h"
+#include "game/rules/LinesConstants.h"
+#include "game/rules/LinesPieceSprite.h"
 #include "kit/KVNList.h"
 
 namespace game {
