@@ -5,30 +5,77 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/TemporaryFolder.h"
 
 // The layers of the code, each seeing only those below it: engine <- sv <- kit <- game <-
-// screens, effects, services <- app. A file under src/<layer>/ that includes a header of a
-// layer above its own, or of a peer beside it, breaks the rule.
+// screens, effects, services <- app. Inside the engine each subsystem sees only those its library
+// links, and the rules engine (game/rules) sees only the kit's lists, timers and sound record and
+// the engine's core and data. A file that includes a header of a unit it may not see breaks the
+// rule: one above its own, or a peer beside it.
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::map<std::string, int>& layerRanks() {
-    static const std::map<std::string, int> ranks = {{"engine", 0},  {"sv", 1},       {"kit", 2},      {"game", 3},
-                                                     {"screens", 4}, {"effects", 4}, {"services", 4}, {"app", 5}};
-    return ranks;
+struct Unit {
+    std::string name;
+    std::vector<std::string> sees;  // the units directly below it; what those see, it sees too
+};
+
+const std::vector<Unit>& units() {
+    static const std::vector<Unit> table = {
+        {"engine/core", {}},
+        {"engine/math", {}},
+        {"engine/data", {"engine/core"}},
+        {"engine/graphics", {"engine/core", "engine/math", "engine/data"}},
+        {"engine/render", {"engine/graphics"}},
+        {"engine/scene", {"engine/graphics"}},
+        {"engine/text", {"engine/scene"}},
+        {"engine/particles", {"engine/scene"}},
+        {"engine/audio", {"engine/data"}},
+        {"engine/input", {"engine/core"}},
+        {"engine/platform", {"engine/render", "engine/scene", "engine/audio", "engine/input"}},
+        {"sv", {"engine/platform", "engine/text", "engine/particles"}},
+        {"kit_base", {"engine/core"}},
+        {"kit", {"sv", "kit_base"}},
+        {"game/rules", {"kit_base", "engine/data"}},
+        {"game", {"game/rules", "kit"}},
+        {"screens", {"game"}},
+        {"effects", {"game"}},
+        {"services", {"game"}},
+        {"app", {"screens", "effects", "services"}},
+    };
+    return table;
 }
 
-// The layer folder that a path below src lies in.
+// The kit's files that need nothing of the framework (the kit_base library).
+const std::set<std::string>& kitBaseFiles() {
+    static const std::set<std::string> files = {"kit/KVNList.h",   "kit/LinkedList.h",    "kit/KVNTimer.h",
+                                                "kit/KVNTimer.cpp", "kit/SoundRequest.h", "kit/utils/ShuffleArray.h"};
+    return files;
+}
+
+// Whether `unit` may include a header of `other`: itself, or anything below it.
+bool sees(const std::string& unit, const std::string& other) {
+    if (unit == other) return true;
+    for (const Unit& u : units())
+        if (u.name == unit)
+            for (const std::string& below : u.sees)
+                if (sees(below, other)) return true;
+    return false;
+}
+
+// The unit that a path below src lies in: the longest folder of the table that holds it.
 std::optional<std::string> layerOf(const fs::path& relativeToSrc) {
-    if (relativeToSrc.empty()) return std::nullopt;
-    const std::string first = relativeToSrc.begin()->string();
-    if (layerRanks().count(first) == 0) return std::nullopt;
-    return first;
+    const std::string path = relativeToSrc.generic_string();
+    if (kitBaseFiles().count(path) != 0) return "kit_base";
+    std::optional<std::string> found;
+    for (const Unit& u : units())
+        if (path.rfind(u.name + "/", 0) == 0 && (!found || u.name.size() > found->size())) found = u.name;
+    return found;
 }
 
 // The layer of an included header: a path next to the including file when one is there,
@@ -64,10 +111,9 @@ std::vector<std::string> layerRuleBreaches(const fs::path& src) {
             std::smatch match;
             if (!std::regex_search(text, match, includeLine)) continue;
             const std::optional<std::string> other = includedLayer(src, file, match[1].str());
-            if (!other || *other == *own) continue;
-            if (layerRanks().at(*other) >= layerRanks().at(*own))
-                breaches.push_back(file.lexically_relative(src).string() + ":" + std::to_string(lineNumber) +
-                                   ": includes " + match[1].str() + " (" + *other + " is not below " + *own + ")");
+            if (!other || sees(*own, *other)) continue;
+            breaches.push_back(file.lexically_relative(src).string() + ":" + std::to_string(lineNumber) +
+                               ": includes " + match[1].str() + " (" + *other + " is not below " + *own + ")");
         }
     }
     return breaches;
@@ -97,10 +143,20 @@ TEST(LayerRule, TheCheckFindsWrongWayIncludesOfEveryForm) {
     write("effects/Fx.h", "#include \"../app/Main.h\"\n");
     write("app/Main.h", "#include \"screens/GameScene.h\"\n#include \"effects/Fx.h\"\n");
     write("engine/core/Bad.cpp", "#include \"sv/display/Sprite.h\"\n");
+    write("engine/text/Label.cpp", "#include \"engine/scene/Prop.h\"\n#include \"engine/render/Renderer.h\"\n");
+    write("engine/audio/Sound.cpp", "#include \"engine/data/Loaded.h\"\n#include \"engine/input/Input.h\"\n");
+    write("game/rules/Board.cpp",
+          "#include \"kit/KVNList.h\"\n#include \"engine/data/Record.h\"\n#include \"kit/KVN.h\"\n"
+          "#include \"engine/math/Geometry.h\"\n");
+    write("game/Control.cpp", "#include \"game/rules/Board.h\"\n#include \"sv/display/Sprite.h\"\n");
     const std::vector<std::string> expected = {
         "effects/Fx.h:1: includes ../app/Main.h (app is not below effects)",
-        "engine/core/Bad.cpp:1: includes sv/display/Sprite.h (sv is not below engine)",
+        "engine/audio/Sound.cpp:2: includes engine/input/Input.h (engine/input is not below engine/audio)",
+        "engine/core/Bad.cpp:1: includes sv/display/Sprite.h (sv is not below engine/core)",
+        "engine/text/Label.cpp:2: includes engine/render/Renderer.h (engine/render is not below engine/text)",
         "game/Rules.cpp:2: includes screens/GameScene.h (screens is not below game)",
+        "game/rules/Board.cpp:3: includes kit/KVN.h (kit is not below game/rules)",
+        "game/rules/Board.cpp:4: includes engine/math/Geometry.h (engine/math is not below game/rules)",
         "screens/GameScene.h:2: includes effects/Fx.h (effects is not below screens)",
     };
     EXPECT_EQ(layerRuleBreaches(src), expected);
