@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Deck.h"
 #include "engine/graphics/DrawList.h"
-#include "engine/text/Font.h"
-#include "engine/scene/Layer.h"
-#include "engine/text/TextBox.h"
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextBox.h"
 
 namespace {
 

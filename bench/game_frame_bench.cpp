@@ -25,16 +25,16 @@
 #include <vector>
 
 #include "engine/core/FrameClock.h"
-#include "engine/platform/Device.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
+#include "game/BoardProfile.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
 #include "game/rules/GameSaveData.h"
 #include "game/rules/LinesEngine.h"
-#include "game/BoardProfile.h"
 #include "game/rules/LinesUtils.h"
 #include "kit/KVN.h"
 #include "kit/SceneNames.h"
@@ -44,8 +44,8 @@
 #include "sv/display/SceneHandler.h"
 #include "sv/display/SceneParams.h"
 #include "sv/factory/SceneFactory.h"
-#include "sv/manager/SceneManager.h"
 #include "sv/manager/ResourceManager.h"
+#include "sv/manager/SceneManager.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/Texture.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
-#include "engine/graphics/Texture.h"
 #include "engine/scene/TileGrid.h"
-#include "engine/platform/Window.h"
 
 namespace {
 

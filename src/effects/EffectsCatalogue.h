@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "effects/ParticleHelper.h"
-#include "engine/math/Color.h"
 #include "engine/graphics/DrawList.h"
+#include "engine/math/Color.h"
 
 // The board's eleven particle effects: texture, capacities, lifetime, emission and the init and
 // render programs of their particles. Lengths go through kit::iPhoneAdjust when a program is

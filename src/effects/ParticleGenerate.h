@@ -6,8 +6,8 @@
 #include <string>
 
 #include "effects/EffectsCatalogue.h"
-#include "engine/scene/Deck.h"
 #include "engine/particles/Particles.h"
+#include "engine/scene/Deck.h"
 #include "game/rules/LinesEnginePorts.h"
 
 namespace sv {

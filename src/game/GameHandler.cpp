@@ -5,6 +5,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
 #include "game/BackgroundManager.h"
+#include "game/BoardProfile.h"
 #include "game/DialogParams.h"
 #include "game/GameData.h"
 #include "game/GameGlobals.h"
@@ -19,7 +20,6 @@
 #include "sv/factory/SceneFactory.h"
 #include "sv/manager/SceneManager.h"
 #include "sv/util/Logger.h"
-#include "game/BoardProfile.h"
 
 namespace game {
 namespace {

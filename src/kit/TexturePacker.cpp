@@ -1,7 +1,7 @@
 #include "kit/TexturePacker.h"
 
-#include "engine/platform/Files.h"
 #include "engine/graphics/Texture.h"
+#include "engine/platform/Files.h"
 #include "kit/KVN.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"

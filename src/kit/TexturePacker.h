@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Deck.h"
 #include "engine/graphics/Texture.h"
+#include "engine/scene/Deck.h"
 #include "kit/AtlasDescription.h"
 
 namespace sv {

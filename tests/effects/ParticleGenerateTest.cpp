@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "effects/ParticleGenerate.h"
-#include "game/rules/LinesEngineFixture.h"
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Device.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/platform/Device.h"
 #include "game/GameGlobals.h"
 #include "game/rules/LinesConstants.h"
+#include "game/rules/LinesEngineFixture.h"
 #include "kit/KVN.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Layer.h"

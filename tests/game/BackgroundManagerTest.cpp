@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "engine/graphics/DrawList.h"
 #include "ManagerFixture.h"
+#include "engine/graphics/DrawList.h"
 
 namespace {
 

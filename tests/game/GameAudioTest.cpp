@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/audio/Sound.h"
 #include "game/GameGlobals.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "support/DiskMixer.h"

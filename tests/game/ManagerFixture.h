@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Device.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/platform/Device.h"
 #include "game/GameGlobals.h"
 #include "game/rules/LinesEnginePorts.h"
 #include "kit/Datablocks.h"

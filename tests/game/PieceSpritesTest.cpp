@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Device.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/platform/Device.h"
+#include "game/BoardProfile.h"
 #include "game/rules/LinesConstants.h"
 #include "game/rules/LinesEngine.h"
 #include "kit/Datablocks.h"
@@ -20,7 +21,6 @@
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
 #include "sv/manager/ResourceManager.h"
-#include "game/BoardProfile.h"
 
 namespace game {
 namespace {

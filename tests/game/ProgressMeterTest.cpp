@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "ManagerFixture.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Prop.h"
-#include "ManagerFixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "../engine/data/FaultyFileSystem.h"
-#include "rules/LinesEngineFixture.h"
-#include "rules/LinesPlayer.h"
 #include "game/GameData.h"
 #include "game/rules/SaveGame.h"
+#include "rules/LinesEngineFixture.h"
+#include "rules/LinesPlayer.h"
 
 // Whatever the rules engine saves, at any frame of any state, the loader must accept, and
 // continuing it must give the same game back: a strict loader that refused a real save, or

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/platform/Device.h"
-#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/DrawList.h"
+#include "engine/platform/Device.h"
 #include "kit/Datablocks.h"
 #include "kit/KVN.h"
 #include "kit/TexturePacker.h"

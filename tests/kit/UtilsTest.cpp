@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/platform/Device.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/graphics/Texture.h"
+#include "engine/platform/Device.h"
 #include "kit/KVN.h"
 #include "kit/KVNTimer.h"
 #include "sv/display/Animation.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"
-#include "engine/graphics/Texture.h"
 
 namespace {
 

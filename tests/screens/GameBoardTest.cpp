@@ -7,14 +7,14 @@
 
 #include "HudFixture.h"
 #include "game/DialogParams.h"
+#include "game/ProgressMeter.h"
 #include "game/rules/LinesConstants.h"
 #include "game/rules/LinesEngine.h"
-#include "game/ProgressMeter.h"
 #include "kit/SceneNames.h"
 #include "screens/game/GameBoard.h"
 #include "sv/display/TextLabel.h"
-#include "sv/manager/FontManager.h"
 #include "sv/gui/Button2.h"
+#include "sv/manager/FontManager.h"
 
 namespace {
 

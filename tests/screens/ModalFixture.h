@@ -5,8 +5,8 @@
 
 #include "PictureFixture.h"
 #include "game/rules/LinesEngine.h"
-#include "screens/help/HelpScene.h"
 #include "kit/KVNTimer.h"
+#include "screens/help/HelpScene.h"
 #include "sv/gui/Button2.h"
 #include "sv/gui/Scroller.h"
 #include "sv/gui/View.h"

@@ -1,11 +1,11 @@
 #include <memory>
 
+#include "ServicesFixture.h"
 #include "game/rules/LinesConstants.h"
 #include "game/rules/LinesEngine.h"
 #include "screens/DialogFixture.h"
 #include "services/AppDelegate.h"
 #include "services/Services.h"
-#include "ServicesFixture.h"
 
 namespace {
 

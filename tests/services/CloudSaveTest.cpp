@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ServicesFixture.h"
 #include "game/GameData.h"
 #include "game/rules/SaveGame.h"
 #include "services/AmazonGameCircle.h"
 #include "services/android/KVNEXTAmazonGameCircle.h"
-#include "ServicesFixture.h"
 #include "support/TemporaryFolder.h"
 
 namespace {

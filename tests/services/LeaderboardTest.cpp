@@ -1,8 +1,8 @@
+#include "ServicesFixture.h"
 #include "game/rules/LinesConstants.h"
 #include "services/SocialGamingService.h"
 #include "services/android/KVNEXTAmazonGameCircle.h"
 #include "services/ios/GameCenterBinding.h"
-#include "ServicesFixture.h"
 
 namespace {
 

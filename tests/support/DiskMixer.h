@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/ActionTree.h"
 #include "engine/platform/Device.h"
-#include "engine/audio/Sound.h"
 #include "kit/KvnAudio.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "sv/manager/ResourceManager.h"

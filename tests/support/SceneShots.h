@@ -9,20 +9,20 @@
 #include <string>
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Window.h"
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
 #include "game/rules/LinesEngine.h"
+#include "kit/KVN.h"
 #include "kit/SceneNames.h"
 #include "screens/game/GameBoard.h"
 #include "screens/game/GameScene.h"
+#include "sv/core/Application.h"
 #include "sv/display/SceneHandler.h"
 #include "sv/display/SceneParams.h"
 #include "sv/factory/SceneFactory.h"
-#include "sv/manager/SceneManager.h"
-#include "engine/platform/Window.h"
-#include "kit/KVN.h"
-#include "sv/core/Application.h"
 #include "sv/manager/ResourceManager.h"
+#include "sv/manager/SceneManager.h"
 
 namespace shots {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/TextBox.h"
-#include "engine/graphics/Texture.h"
 #include "kit/TexturePacker.h"
 #include "sv/display/Scene.h"
 #include "sv/manager/ResourceManager.h"

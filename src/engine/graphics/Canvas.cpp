@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/graphics/GlyphAtlas.h"
-#include "engine/graphics/Texture.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
-#include "engine/math/Color.h"
 #include "engine/graphics/DrawList.h"
+#include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/Mesh.h"
 
 namespace engine {
 

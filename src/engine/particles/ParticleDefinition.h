@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/Loaded.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/math/Geometry.h"
-#include "engine/data/Loaded.h"
 #include "engine/particles/Particles.h"
 
 namespace engine {

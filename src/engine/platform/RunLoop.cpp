@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "engine/core/FrameClock.h"
-#include "engine/core/FrameRate.h"
-#include "engine/core/FrameEnd.h"
-#include "engine/input/Input.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/FrameEnd.h"
+#include "engine/core/FrameRate.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/data/AtomicFile.h"
-#include "engine/scene/Layer.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Color.h"
-#include "engine/graphics/DrawList.h"
-#include "engine/render/FrameChange.h"
 #include "engine/data/Loaded.h"
+#include "engine/graphics/DrawList.h"
+#include "engine/math/Color.h"
+#include "engine/render/FrameChange.h"
 
 struct SDL_Window;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/Color.h"
 #include "engine/graphics/DrawList.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -13,9 +13,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/DrawList.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/Mesh.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/math/Color.h"
 #include "engine/graphics/DrawList.h"
+#include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {

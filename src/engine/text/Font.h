@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/math/Geometry.h"
 #include "engine/data/Loaded.h"
+#include "engine/math/Geometry.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Action.h"
 #include "engine/graphics/Canvas.h"
-#include "engine/text/Font.h"
 #include "engine/graphics/GlyphAtlas.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "game/rules/GameSaveData.h"
 #include "game/rules/GameHandlerPort.h"
+#include "game/rules/GameSaveData.h"
 #include "game/rules/LinesPieceSprite.h"
 #include "kit/SoundRequest.h"
 

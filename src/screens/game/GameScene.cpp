@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "game/BoardProfile.h"
 #include "game/GameGlobals.h"
 #include "game/GameHandler.h"
 #include "game/GameSceneParams.h"
+#include "game/PieceSprites.h"
 #include "game/rules/LinesConstants.h"
 #include "game/rules/LinesEngine.h"
-#include "game/PieceSprites.h"
 #include "game/rules/RulesRandom.h"
 #include "kit/Datablocks.h"
 #include "kit/SceneNames.h"
@@ -19,7 +20,6 @@
 #include "sv/display/SceneParams.h"
 #include "sv/factory/SceneFactory.h"
 #include "sv/manager/InputManager.h"
-#include "game/BoardProfile.h"
 
 namespace screens {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Layer.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Layer.h"
 #include "sv/manager/InputManager.h"
 #include "sv/util/Failure.h"
 

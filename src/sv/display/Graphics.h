@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/scene/Deck.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Deck.h"
 #include "sv/display/DisplayObject.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Deck.h"
 #include "engine/particles/Particles.h"
+#include "engine/scene/Deck.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"
 

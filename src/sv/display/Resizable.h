@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/scene/Deck.h"
 #include "engine/graphics/Texture.h"
+#include "engine/scene/Deck.h"
 #include "sv/lang/Class.h"
 
 namespace sv {

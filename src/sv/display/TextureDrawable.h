@@ -7,8 +7,8 @@
 #include "engine/graphics/Texture.h"
 #include "sv/lang/Class.h"
 #include "sv/manager/TextureManager.h"
-#include "sv/util/PropertyUtil.h"
 #include "sv/util/Failure.h"
+#include "sv/util/PropertyUtil.h"
 
 namespace sv {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/XmlTree.h"
 #include "engine/data/Loaded.h"
+#include "engine/data/XmlTree.h"
 #include "sv/lang/Class.h"
 #include "sv/tmx/TMXMap.h"
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/core/FrameClock.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/FrameClock.h"
 #include "support/TemporaryFolder.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/Canvas.h"
-#include "engine/scene/Deck.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/scene/Layer.h"
+#include "engine/graphics/Canvas.h"
 #include "engine/graphics/Texture.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "../core/TreeFixture.h"
 #include "engine/core/ActionTree.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/particles/Particles.h"
-#include "../core/TreeFixture.h"
 
 namespace engine {
 namespace {

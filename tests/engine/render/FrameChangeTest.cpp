@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Deck.h"
-#include "engine/text/Font.h"
-#include "engine/scene/Layer.h"
-#include "engine/text/TextBox.h"
 #include "engine/graphics/Texture.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextBox.h"
 
 namespace engine {
 namespace {

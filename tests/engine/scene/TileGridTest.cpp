@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
-#include "engine/scene/TileGrid.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/TileGrid.h"
 #include "support/ExpectPixel.h"
 
 namespace engine {

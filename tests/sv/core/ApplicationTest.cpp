@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/scene/Layer.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Layer.h"
 #include "sv/manager/InputManager.h"
 
 namespace sv {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/ActionTree.h"
-#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Sprite.h"

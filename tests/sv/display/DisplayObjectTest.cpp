@@ -6,8 +6,8 @@
 
 #include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
-#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/Group.h"

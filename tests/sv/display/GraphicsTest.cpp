@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
-#include "sv/display/Layer.h"
+#include "engine/graphics/DrawList.h"
 #include "sv/display/Graphics.h"
+#include "sv/display/Layer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/scene/Layer.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Layer.h"
 #include "sv/display/Mesh.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/ShaderManager.h"

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "engine/core/ActionTree.h"
-#include "engine/core/Timer.h"
 #include "engine/core/FrameEnd.h"
-#include "engine/scene/Layer.h"
+#include "engine/core/Timer.h"
 #include "engine/particles/ParticleDefinition.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Layer.h"
 #include "support/TemporaryFolder.h"
 #include "sv/display/Particles.h"
 #include "sv/manager/ResourceManager.h"

@@ -5,8 +5,8 @@
 
 #include "DisplayFixture.h"
 #include "engine/core/ActionTree.h"
-#include "engine/graphics/DrawList.h"
 #include "engine/core/FrameEnd.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
 #include "sv/display/Animation.h"
 #include "sv/display/Layer.h"

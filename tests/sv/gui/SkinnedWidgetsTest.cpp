@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/text/TextBox.h"
 #include "engine/platform/Window.h"
+#include "engine/text/TextBox.h"
 #include "sv/display/Layer.h"
 #include "sv/display/NinePatch.h"
 #include "sv/display/TextLabel.h"

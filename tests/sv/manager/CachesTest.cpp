@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Deck.h"
 #include "engine/graphics/DrawList.h"
-#include "engine/text/Font.h"
-#include "engine/scene/Layer.h"
 #include "engine/graphics/Texture.h"
+#include "engine/scene/Deck.h"
+#include "engine/scene/Layer.h"
+#include "engine/text/Font.h"
 #include "sv/manager/FontManager.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/TextureManager.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/scene/Layer.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Layer.h"
 #include "support/TemporaryFolder.h"
 #include "sv/display/DisplayFixture.h"
 #include "sv/rpg/RPGMapView.h"
