@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine/data/FaultyFileSystem.h"
 #include "ScreenFixture.h"
 #include "game/GameData.h"
 #include "game/rules/LinesConstants.h"
@@ -209,6 +210,45 @@ TEST_F(MenuSceneTest, GameCircleInvitationOnlyOnAndroidNotMadeByAmazonAndOnce) {
         EXPECT_TRUE(dialogs.empty());
         manager->closeScene();
     }
+}
+
+// Saved files that could not be read are told once the menu is up, one message at a time; due
+// rewards and the invitation wait for the next opening.
+TEST_F(MenuSceneTest, SavedDataNoticesOpenOneByOneOnceTheMenuIsUp) {
+    engine::testing::put(folder.file("0game-data.lua"), "return {");
+    engine::testing::put(folder.file("state-data.lua"), "return {");
+    gameData->startUp();
+    handler.rewards = {game::RewardOffer{1, true, "rate", "reward-rate.png"}};
+    useDevice(1024, 768, "Android", "Samsung");
+    calls.clear();
+    auto menu = openMenu();
+    EXPECT_TRUE(calls.empty());
+    stepFrames(59);
+    EXPECT_TRUE(dialogs.empty());
+    stepFrames(1);
+    EXPECT_FALSE(menu->isMenuLocked());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialogId, "message");
+    EXPECT_EQ(dialogs[0].isSmallBoard, std::optional<bool>(true));
+    EXPECT_EQ(dialogs[0].title, std::optional<std::string>("Saved Files"));
+    EXPECT_EQ(dialogs[0].msgTxt,
+              "Your progress could not be read. It was kept aside as state-data.lua.broken.");
+
+    framesUntilIdle();
+    manager->closeScene();
+    framesUntilIdle();
+    stepFrames(static_cast<int>(MenuScene::NOTICE_SECONDS * 60));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].msgTxt,
+              "Your saved game could not be read. It was kept aside as 0game-data.lua.broken.");
+
+    framesUntilIdle();
+    manager->closeScene();
+    framesUntilIdle();
+    stepFrames(300);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value());
 }
 
 TEST_F(MenuSceneTest, EyeStaysStillForTheFirstCycleThenBlinksEveryCycle) {

@@ -1,5 +1,6 @@
 #include "game/rules/SaveGame.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -139,7 +140,28 @@ void checkAtMost(Reader& reader, int value, int most, const char* key) {
     if (reader.ok() && value > most) reader.fail(std::string(key) + " is above " + std::to_string(most));
 }
 
+// Continuing raises a counter below its lowest value to that value.
+void noteRaised(std::vector<ValueRepair>& repairs, int value, int lowest, const char* key) {
+    if (value < lowest)
+        repairs.push_back(
+            {key, std::to_string(value), "raised to " + std::to_string(lowest) + " on continuing"});
+}
+
 }  // namespace
+
+std::string describeStoredValue(const RecordValue& value) {
+    constexpr std::size_t kShownBytes = 40;
+    if (const std::string* text = value.asString()) {
+        if (text->size() <= kShownBytes) return engine::quoteRecordString(*text);
+        return engine::quoteRecordString(text->substr(0, kShownBytes)) + "...";
+    }
+    if (const std::optional<bool> flag = value.asBool()) return *flag ? "true" : "false";
+    if (value.isRecord()) return "a record";
+    // The shortest form that reads back to the same number, as the record text writes it.
+    char number[32];
+    const auto written = std::to_chars(number, number + sizeof number, value.asNumber().value_or(0));
+    return std::string(number, written.ptr);
+}
 
 Record gameSaveRecord(const GameSaveData& data) {
     Record grid;
@@ -190,6 +212,9 @@ SavedGameRead readGameSaveRecord(const Record& record, std::optional<int> mode) 
     SavedGameRead result;
     if (reader.ok()) {
         result.data = data;
+        noteRaised(result.repairs, data.moves, 0, "moves");
+        noteRaised(result.repairs, data.level, 1, "level");
+        noteRaised(result.repairs, data.levelScore, 0, "levelScore");
     } else {
         result.error = reader.takeError();
     }

@@ -128,6 +128,14 @@ kit::KVNTimer::Record MenuScene::after(double seconds, std::function<void(MenuSc
 void MenuScene::onStart() {
     playBramselAnim(false);
     auto& globals = game::globals();
+    // Such a notice has this opening to itself: a due reward screen or invitation waits for the next.
+    if (hasSavedDataNotice()) {
+        startTimers_.push_back(after(UNLOCK_SECONDS, [](MenuScene& menu) {
+            menu.lockMenu(false);
+            menu.showSavedDataNotice();
+        }));
+        return;
+    }
     std::vector<game::RewardOffer> rewards = game::portOr(globals.gameHandler).checkRewards();
     if (!rewards.empty()) {
         startTimers_.push_back(after(REWARD_SECONDS, [rewards = std::move(rewards)](MenuScene& menu) {
@@ -153,6 +161,31 @@ void MenuScene::showGameCircleInvitation() {
     params->msgTxt = GAME_CIRCLE_TEXT;
     params->onYesClick = &MenuScene::onGameCircleYesClick;
     params->onNoClick = &MenuScene::onGameCircleNoClick;
+    openDialog(params);
+}
+
+// The menu comes back from a dialog, the notice's own included, so the notices come one by one.
+void MenuScene::onResume() {
+    if (menuLocked_ || !hasSavedDataNotice()) return;
+    startTimers_.push_back(after(NOTICE_SECONDS, [](MenuScene& menu) { menu.showSavedDataNotice(); }));
+}
+
+bool MenuScene::hasSavedDataNotice() {
+    const game::GameData* data = game::globals().gameData;
+    return data && data->hasNotice();
+}
+
+void MenuScene::showSavedDataNotice() {
+    const game::GameScenes& scenes = game::globals().gameScenes;
+    if (!scenes.dialog.expired() || !scenes.reward.expired()) return;
+    std::optional<game::SavedDataNotice> notice = game::globals().gameData->takeNotice();
+    if (!notice) return;
+    auto params = std::make_shared<game::DialogParams>();
+    params->animation = std::string("popIn");
+    params->dialogId = "message";
+    params->isSmallBoard = true;
+    params->title = notice->title;
+    params->msgTxt = notice->text;
     openDialog(params);
 }
 
