@@ -208,6 +208,11 @@ TEST(SavedDataNotice, RepairedValuesAreLoggedWithWhatIsUsedInstead) {
         text.replace(text.find("level = 1"), 9, "level = 0");
         return text.replace(text.find("levelScore = 0"), 14, "levelScore = -3");
     }();
+    const std::string standing = [] {
+        GameSaveData data = classicGame(40);
+        for (int c = 2; c < 8; ++c) data.gridData[4][c] = {3, 0, -1};
+        return gameSaveText(data);
+    }();
     const struct {
         const char* name;
         const char* file;
@@ -240,6 +245,11 @@ TEST(SavedDataNotice, RepairedValuesAreLoggedWithWhatIsUsedInstead) {
          low,
          "loadGame()",
          {"level = 0 raised to 1 on continuing", "levelScore = -3 raised to 0 on continuing"}},
+        {"lines that stand on the board",
+         "0game-data.lua",
+         standing,
+         "loadGame()",
+         {"gridData = 6 squares in lines that stand continued as they stand"}},
         {"nothing to repair",
          "config-data.lua",
          "return {music = true, sfx = false, musicVolume = 0.5, sfxVolume = 1}",

@@ -1,11 +1,13 @@
 #include "game/rules/SaveGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/data/RecordText.h"
+#include "game/rules/LinesLineDetection.h"
 
 namespace game {
 
@@ -140,6 +142,20 @@ void checkAtMost(Reader& reader, int value, int most, const char* key) {
     if (reader.ok() && value > most) reader.fail(std::string(key) + " is above " + std::to_string(most));
 }
 
+// Squares of ordinary pieces that stand in a line long enough to clear: no save leaves one, since
+// a line clears as its last piece lands, and continuing keeps them as they stand.
+int squaresInStandingLines(const GameSaveData& data) {
+    const int minPieces = data.gameMode == GAME_MODE_ARCADE && data.level < REQUIRE_5_PIECES_LEVEL ? 4 : 5;
+    Board board;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) board[r][c].value = std::max(data.gridData[r][c].value, 0);
+    int squares = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c)
+            if (isNormalPieceValue(board[r][c].value) && canClearLine(board, r, c, minPieces)) ++squares;
+    return squares;
+}
+
 // Continuing raises a counter below its lowest value to that value.
 void noteRaised(std::vector<ValueRepair>& repairs, int value, int lowest, const char* key) {
     if (value < lowest)
@@ -215,6 +231,9 @@ SavedGameRead readGameSaveRecord(const Record& record, std::optional<int> mode) 
         noteRaised(result.repairs, data.moves, 0, "moves");
         noteRaised(result.repairs, data.level, 1, "level");
         noteRaised(result.repairs, data.levelScore, 0, "levelScore");
+        if (const int standing = squaresInStandingLines(data))
+            result.repairs.push_back({"gridData", std::to_string(standing) + " squares in lines that stand",
+                                      "continued as they stand"});
     } else {
         result.error = reader.takeError();
     }
