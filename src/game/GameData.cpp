@@ -391,9 +391,10 @@ void GameData::keepFileAside(const std::string& name, const char* unreadable) {
 // The cloud keeps the newest few rejected strings under the key followed by ".broken", as
 // files are kept; the key itself is emptied, which reads as no saved game.
 void GameData::keepCloudStringAside(const std::string& key, const std::string& text) {
-    for (int age = engine::kBrokenCopies - 1; age > 0; --age)
-        cloud_->saveGameString("", engine::brokenName(key, age),
-                               cloud_->getGameString("", engine::brokenName(key, age - 1)));
+    for (int age = engine::kBrokenCopies - 1; age > 0; --age) {
+        const std::string older = cloud_->getGameString("", engine::brokenName(key, age - 1));
+        if (!older.empty()) cloud_->saveGameString("", engine::brokenName(key, age), older);
+    }
     cloud_->saveGameString("", engine::brokenName(key), text);
     cloud_->saveGameString("", key, "");
     warn("loadGame()", "kept the cloud string " + key + " aside as " + engine::brokenName(key));
