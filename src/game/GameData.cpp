@@ -358,7 +358,7 @@ std::optional<std::string> GameData::loadText(const std::string& name, const cha
     if (read.status == engine::ReadStatus::Failed) {
         warn("loadFile()", read.error);
         // What stands at the path and is no file is not the program's to move.
-        if (read.cause != engine::kNotARegularFile && read.cause != EISDIR) keepFileAside(name, unreadable);
+        if (read.failedOnAFile()) keepFileAside(name, unreadable);
     }
     if (read.status != engine::ReadStatus::Ok) return std::nullopt;
     return std::move(read.text);

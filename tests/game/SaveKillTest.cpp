@@ -164,7 +164,9 @@ TEST(SaveKill, EverySavedFileSurvivesAKillAtAnyMoment) {
 
         // Relaunched: the claim sweeps what the kill left, and every file reads back whole.
         const int leftovers = temporaryFilesIn(folder.path());
-        if (cutBetweenCreateAndRename) EXPECT_EQ(leftovers, 1);
+        if (cutBetweenCreateAndRename) {
+            EXPECT_EQ(leftovers, 1);
+        }
         const engine::DocumentsFolder documents = engine::claimDocumentsFolder(folder.path());
         ASSERT_TRUE(documents.ok()) << documents.error;
         EXPECT_EQ(documents.sweptTemporaryFiles, leftovers);

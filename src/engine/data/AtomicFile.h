@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -73,6 +74,12 @@ struct FileRead {
     FileError error;   // why, when Failed
     // When Failed: an errno value, kNotARegularFile, or EFBIG for a file over the cap.
     int cause = 0;
+
+    // Failed on a file that stands at the path (unreadable, or over the cap), which may be moved
+    // aside; not on a folder or a special file there.
+    bool failedOnAFile() const {
+        return status == ReadStatus::Failed && cause != kNotARegularFile && cause != EISDIR;
+    }
 };
 
 // Reads a whole file of at most `maxBytes` bytes; a longer one fails without being kept.

@@ -1,6 +1,5 @@
 #include "services/android/KVNEXTAmazonGameCircle.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -63,7 +62,7 @@ void KVNEXTAmazonGameCircle::load() {
     if (read.status == engine::ReadStatus::Missing) return;
     if (read.status != engine::ReadStatus::Ok) {
         warn(read.error);
-        if (read.cause != engine::kNotARegularFile && read.cause != EISDIR) keepBackingFileAside();
+        if (read.failedOnAFile()) keepBackingFileAside();
         return;
     }
     const auto parsed = engine::parseRecordText(read.text);
