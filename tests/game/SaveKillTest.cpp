@@ -196,6 +196,8 @@ TEST(SaveKill, EverySavedFileSurvivesAKillAtAnyMoment) {
             EXPECT_EQ(entry.path().string().find(".broken"), std::string::npos) << entry.path();
     }
     EXPECT_GE(swept, cutBeforeTheRename);
+    RecordProperty("kills", static_cast<int>(kills.size()));
+    RecordProperty("swept", swept);
 }
 
 }  // namespace
