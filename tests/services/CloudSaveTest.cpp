@@ -120,4 +120,17 @@ TEST_F(CloudSaveTest, AStoreFileThatDoesNotReadStartsEmpty) {
     EXPECT_EQ(logLinesWith("does not read").size(), 1u);
 }
 
+// Entries that are not three strings are dropped with one warning naming the file; the rest stay.
+TEST_F(CloudSaveTest, StoreEntriesOfTheWrongShapeAreDroppedAndLogged) {
+    std::ofstream(folder.file(services::Services::CLOUD_FILE))
+        << "return {{map = \"\", key = \"game0\", value = \"kept\"}, {map = \"\", key = 5, value = \"x\"}, "
+           "true}";
+    auto& s = start();
+    EXPECT_EQ(s.cloudStrings()->getGameString("", "game0"), "kept");
+    EXPECT_EQ(logLinesWith(std::string(services::Services::CLOUD_FILE) +
+                           ": 2 entries without a string map, key and value are dropped")
+                  .size(),
+              1u);
+}
+
 }  // namespace
