@@ -100,6 +100,17 @@ private:
 
     Affine sequence(const std::vector<std::string_view>& tokens, std::size_t from, std::size_t to, const Macro* owner,
                     bool inside) {
+        // Deeper nesting than any shader needs would cost stack and time here.
+        constexpr int kMaxNesting = 256;
+        if (nesting_ > kMaxNesting) return refuse("macro calls nested more than 256 deep");
+        ++nesting_;
+        const Affine total = items(tokens, from, to, owner, inside);
+        --nesting_;
+        return total;
+    }
+
+    Affine items(const std::vector<std::string_view>& tokens, std::size_t from, std::size_t to, const Macro* owner,
+                 bool inside) {
         Affine total;
         for (std::size_t i = from; i < to && total.base < cap_ && total.per < cap_ && fault_.empty(); ++i) {
             const std::string_view token = tokens[i];
@@ -162,6 +173,7 @@ private:
     const Macros& macros_;
     double cap_;
     std::string fault_;
+    int nesting_ = 0;
     std::set<std::string_view, std::less<>> active_;
     std::map<std::string_view, Affine, std::less<>> weights_;
 };

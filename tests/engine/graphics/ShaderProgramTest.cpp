@@ -38,6 +38,12 @@ TEST(ShaderSource, MacrosThatCouldSwampTheDriverAreRefusedBeforeIt) {
          "macro \"G\" is named without its arguments"},
         {"a call left open", "#define G(x) x\n#define OPEN G(\nvoid main() { float f = OPEN 1.0); }\n",
          "a call of macro \"G\" is not closed"},
+        {"calls nested beyond any shader's need", [] {
+             std::string calls = "1.0";
+             for (int i = 0; i < 300; ++i) calls = "F(" + calls + ")";
+             return "#define F(x) x\nfloat f = " + calls + ";\n";
+         }(),
+         "nested more than 256 deep"},
         {"token pasting", "#define CAT(a, b) a ## b\nvoid main() {}\n", "uses # or ##"},
         {"continued lines join", "#define A0(x) x x\n" + [] {
              std::string s;
