@@ -5,7 +5,6 @@
 
 #include "engine/core/Action.h"
 #include "engine/graphics/Canvas.h"
-#include "engine/graphics/GlyphAtlas.h"
 #include "engine/text/Font.h"
 
 namespace engine {
@@ -273,6 +272,7 @@ void TextBox::layout() const {
             if (g->hasImage) {
                 p.pos = {x + g->image.x0, lineTop + g->image.y0, x + g->image.x1, lineTop + g->image.y1};
                 p.uv = g->uv;
+                p.texture = g->texture;
             }
             p.inked = p.inked || g->hasImage;
             if (!g->hasImage) p.uv = {};
@@ -302,14 +302,13 @@ std::optional<Rect> TextBox::textBounds(std::size_t firstCharacters) {
 
 void TextBox::draw(Canvas& canvas) const {
     layout();
-    const auto& atlas = glyphAtlas().texture();
     const std::size_t first = static_cast<std::size_t>(page_) < pageSource_.size() ? pageSource_[static_cast<std::size_t>(page_)] : 0;
     for (const Placed& p : placed_) {
         if (p.uv.x1 <= p.uv.x0) continue;
         if (reveal_ != kRevealAll && p.source >= first + reveal_) continue;
         const Vec2 pos[4] = {{p.pos.x0, p.pos.y0}, {p.pos.x1, p.pos.y0}, {p.pos.x1, p.pos.y1}, {p.pos.x0, p.pos.y1}};
         const Vec2 uv[4] = {{p.uv.x0, p.uv.y0}, {p.uv.x1, p.uv.y0}, {p.uv.x1, p.uv.y1}, {p.uv.x0, p.uv.y1}};
-        canvas.quad(atlas, pos, uv, p.color);
+        canvas.quad(p.texture, pos, uv, p.color);
     }
 }
 

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Font;
+class Texture;
 
 enum class Justify { Start, Center, End };  // left/top, centred, right/bottom
 
@@ -76,6 +77,7 @@ private:
     struct Placed {
         Rect pos;
         Rect uv;
+        std::shared_ptr<const Texture> texture;
         Rect box;  // ink extent, line height
         Color color;
         bool inked;

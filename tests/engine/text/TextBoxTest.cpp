@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/ActionTree.h"
-#include "engine/text/Font.h"
+#include "engine/text/OutlineFont.h"
 #include "engine/text/TextBox.h"
 #include "support/TemporaryFolder.h"
 
@@ -16,7 +16,7 @@ namespace {
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::shared_ptr<Font> dejavu() {
-    static auto font = Font::load(kFontPath);
+    static auto font = OutlineFont::load(kFontPath);
     EXPECT_TRUE(font) << font.error;
     return font.value;
 }
@@ -226,7 +226,7 @@ TEST(FontLoading, MissingOrCorruptFontIsAnErrorNamingTheFile) {
     const auto corrupt = dir / "broken.ttf";
     std::ofstream(corrupt) << "this is not a font";
     for (const std::string& path : {(dir / "absent.ttf").string(), corrupt.string()}) {
-        const auto f = Font::load(path);
+        const auto f = OutlineFont::load(path);
         EXPECT_FALSE(f);
         EXPECT_NE(f.error.find(path), std::string::npos) << f.error;
     }

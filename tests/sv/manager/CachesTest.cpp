@@ -271,6 +271,30 @@ TEST_F(ResourceRoot, UnloadableFontIsCachedWithoutGlyphs) {
     }
 }
 
+TEST_F(ResourceRoot, BitmapFontLoadsItsPagesAndOneWithoutItsPageIsCachedWithoutGlyphs) {
+    const std::string description =
+        "info size=8\ncommon lineHeight=10 base=8 scaleW=4 scaleH=4 pages=1\npage id=0 file=\"blocks_0.png\"\n"
+        "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n";
+    writeFile("fonts/blocks.fnt", description);
+    writePng("fonts/blocks_0.png", 4, 4);
+    auto f = FontManager::request("fonts/blocks.fnt", 24, std::string("A"));
+    ASSERT_NE(f->font, nullptr);
+    EXPECT_EQ(f->path, "fonts/blocks.fnt");
+    const auto* a = f->font->glyph('A', FontManager::pixelSize(24));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->advance, 15) << "drawn at 8 pixels, asked for 24";
+    EXPECT_EQ(FontManager::request("fonts/blocks.fnt", 24, std::string("A")), f);
+
+    std::string pagelessDescription = description;
+    pagelessDescription.replace(pagelessDescription.find("blocks_0"), 8, "pageless_0");
+    writeFile("fonts/pageless.fnt", pagelessDescription);
+    log_.clear();
+    auto pageless = FontManager::request("fonts/pageless.fnt", 24, std::string("A"));
+    EXPECT_EQ(pageless->font, nullptr);
+    EXPECT_TRUE(logged("fonts/pageless.fnt: cannot load its page 0: cannot load image"));
+    EXPECT_TRUE(logged("fonts/pageless_0.png"));
+}
+
 TEST(FontPixelSize, PointsAtDpi) {
     EXPECT_EQ(FontManager::pixelSize(24), 24);
     EXPECT_EQ(FontManager::pixelSize(24, 144), 48);
