@@ -57,7 +57,8 @@ std::set<char32_t> decode(const std::string& utf8) {
 // The glyph's metrics and its inked pixels, cropped, as the engine crops outline glyphs.
 bool render(TTF_Font* font, char32_t ch, Glyph& g) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphIsProvided32(font, ch) == 0 || TTF_GlyphMetrics32(font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0)
+    if (TTF_GlyphIsProvided32(font, ch) == 0 ||
+        TTF_GlyphMetrics32(font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0)
         return false;
     g.id = ch;
     g.xadvance = advance;
@@ -69,7 +70,8 @@ bool render(TTF_Font* font, char32_t ch, Glyph& g) {
     if (argb == nullptr) return true;
     SDL_LockSurface(argb);
     auto alpha = [&](int x, int y) {
-        const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
         return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
     };
     int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
@@ -99,7 +101,8 @@ int pack(std::vector<Glyph>& glyphs) {
     std::vector<Glyph*> order;
     for (auto& g : glyphs)
         if (g.width > 0) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
     int x = 0, y = 0, shelf = 0;
     for (Glyph* g : order) {
         if (x + g->width > kPageWidth) {
@@ -126,7 +129,8 @@ std::vector<Kerning> kernings(const std::string& path, const std::vector<Glyph>&
     const int upem = static_cast<int>(hb_face_get_upem(face));
     hb_font_set_scale(font, upem, upem);
     hb_feature_t features[3];
-    for (int i = 0; const char* f : {"-liga", "-clig", "-calt"}) hb_feature_from_string(f, -1, &features[i++]);
+    for (int i = 0; const char* f : {"-liga", "-clig", "-calt"})
+        hb_feature_from_string(f, -1, &features[i++]);
     hb_buffer_t* buffer = hb_buffer_create();
     for (const Glyph& a : glyphs) {
         for (const Glyph& b : glyphs) {
@@ -169,8 +173,8 @@ bool writePage(const std::vector<Glyph>& glyphs, int height, int lineHeight, con
             }
         }
     }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kPageWidth, height, 32, kPageWidth * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kPageWidth, height, 32, kPageWidth * 4,
+                                                        SDL_PIXELFORMAT_ABGR8888);
     if (s == nullptr) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
@@ -181,8 +185,9 @@ bool writePage(const std::vector<Glyph>& glyphs, int height, int lineHeight, con
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: lines-bitmap-font <font.ttf> <pixel size> <out.fnt> [--chars <characters>] "
-                             "[--depfile <file>]\n");
+        std::fprintf(stderr,
+                     "usage: lines-bitmap-font <font.ttf> <pixel size> <out.fnt> [--chars <characters>] "
+                     "[--depfile <file>]\n");
         return 2;
     }
     const std::string source = argv[1];
@@ -192,9 +197,12 @@ int main(int argc, char** argv) {
     for (char c = ' '; c <= '~'; ++c) chars.push_back(c);
     for (int i = 4; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--chars") chars = argv[i + 1];
-        else if (option == "--depfile") depfile = argv[i + 1];
-        else return fail("unknown option " + option);
+        if (option == "--chars")
+            chars = argv[i + 1];
+        else if (option == "--depfile")
+            depfile = argv[i + 1];
+        else
+            return fail("unknown option " + option);
     }
     if (pixelSize < 4 || pixelSize > 256) return fail(std::string("bad pixel size ") + argv[2]);
     if (TTF_Init() != 0) return fail(TTF_GetError());
@@ -220,20 +228,20 @@ int main(int argc, char** argv) {
 
     std::ofstream fnt(out);
     fnt << "info face=\"" << face << "\" size=" << pixelSize
-        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpacing
-        << "," << kSpacing << "\n";
-    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << kPageWidth << " scaleH=" << pageHeight
-        << " pages=1 packed=0\n";
+        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
+        << kSpacing << "," << kSpacing << "\n";
+    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << kPageWidth
+        << " scaleH=" << pageHeight << " pages=1 packed=0\n";
     fnt << "page id=0 file=\"" << pageName << "\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     for (const Glyph& g : glyphs)
-        fnt << "char id=" << static_cast<unsigned>(g.id) << " x=" << g.x << " y=" << g.y << " width=" << g.width
-            << " height=" << g.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance
-            << " page=0 chnl=15\n";
+        fnt << "char id=" << static_cast<unsigned>(g.id) << " x=" << g.x << " y=" << g.y
+            << " width=" << g.width << " height=" << g.height << " xoffset=" << g.xoffset
+            << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     fnt << "kernings count=" << pairs.size() << "\n";
     for (const Kerning& k : pairs)
-        fnt << "kerning first=" << static_cast<unsigned>(k.first) << " second=" << static_cast<unsigned>(k.second)
-            << " amount=" << k.amount << "\n";
+        fnt << "kerning first=" << static_cast<unsigned>(k.first)
+            << " second=" << static_cast<unsigned>(k.second) << " amount=" << k.amount << "\n";
     fnt.close();
     if (!fnt) return fail("cannot write " + out.string());
     if (!depfile.empty()) std::ofstream(depfile) << out.string() << ": " << source << "\n";

@@ -92,8 +92,8 @@ public:
         if (fault != std::errc() || stop != end) {
             error_ = std::string(key) + " = \"" + std::string(*value) + "\" is not a whole number";
         } else if (n < low || n > high) {
-            error_ = std::string(key) + " = " + std::to_string(n) + " is outside " + std::to_string(low) + " to " +
-                     std::to_string(high);
+            error_ = std::string(key) + " = " + std::to_string(n) + " is outside " + std::to_string(low) +
+                     " to " + std::to_string(high);
         } else {
             out = static_cast<int>(n);
         }
@@ -107,8 +107,8 @@ private:
 
 // A page path that stays inside the description's folder: relative, with no ".." part.
 bool staysInFolder(std::string_view file) {
-    if (file.empty() || file.front() == '/' || file.front() == '\\' || file.find('\0') != std::string_view::npos ||
-        file.find(':') != std::string_view::npos)
+    if (file.empty() || file.front() == '/' || file.front() == '\\' ||
+        file.find('\0') != std::string_view::npos || file.find(':') != std::string_view::npos)
         return false;
     std::size_t start = 0;
     while (start <= file.size()) {
@@ -146,14 +146,17 @@ public:
             kerning(line);
         } else if (line.tag == "chars" || line.tag == "kernings") {
             int count = 0;
-            Reader(line, error).number("count", 0, line.tag == "chars" ? kMaxGlyphs : kMaxKernings, count, false);
+            Reader(line, error)
+                .number("count", 0, line.tag == "chars" ? kMaxGlyphs : kMaxKernings, count, false);
         }
     }
 
     // The faults only the whole description shows.
     void finish() {
-        if (!info_) error = "no info line: not a BMFont description in text form";
-        else if (!common_) error = "no common line";
+        if (!info_)
+            error = "no info line: not a BMFont description in text form";
+        else if (!common_)
+            error = "no common line";
         for (std::size_t id = 0; id < d_.pages.size() && error.empty(); ++id)
             if (d_.pages[id].empty()) error = "page " + std::to_string(id) + " has no page line";
     }
@@ -214,7 +217,9 @@ private:
         Description::Glyph g;
         int id = 0;
         Reader read(line, error);
-        read.number("id", -1, kMaxCharacter, id).number("x", 0, d_.pageWidth, g.x).number("y", 0, d_.pageHeight, g.y);
+        read.number("id", -1, kMaxCharacter, id)
+            .number("x", 0, d_.pageWidth, g.x)
+            .number("y", 0, d_.pageHeight, g.y);
         // The rectangle lies on the page.
         read.number("width", 0, d_.pageWidth - g.x, g.width)
             .number("height", 0, d_.pageHeight - g.y, g.height)
@@ -271,7 +276,8 @@ Loaded<BitmapFontDescription> BitmapFontDescription::parse(std::string_view text
         parser.line(Line(text.substr(at, end - at)));
         at = end + 1;
     }
-    if (!parser.error.empty()) return {nullptr, file + ": line " + std::to_string(lineNumber) + ": " + parser.error};
+    if (!parser.error.empty())
+        return {nullptr, file + ": line " + std::to_string(lineNumber) + ": " + parser.error};
     parser.finish();
     if (!parser.error.empty()) return {nullptr, file + ": " + parser.error};
     return {std::move(d), {}};
@@ -287,12 +293,14 @@ Loaded<Font> BitmapFont::load(const std::string& path) {
                              std::to_string(Description::kMaxTextBytes) + " a font description may have"};
     in.seekg(0);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto description = Description::parse(text, path, std::filesystem::path(path).parent_path().string());
+    const auto description =
+        Description::parse(text, path, std::filesystem::path(path).parent_path().string());
     if (!description) return {nullptr, description.error};
     std::vector<std::shared_ptr<const Texture>> pages;
     for (std::size_t id = 0; id < description.value->pages.size(); ++id) {
         auto page = Texture::load(description.value->pages[id]);
-        if (!page) return {nullptr, path + ": cannot load its page " + std::to_string(id) + ": " + page.error};
+        if (!page)
+            return {nullptr, path + ": cannot load its page " + std::to_string(id) + ": " + page.error};
         pages.push_back(std::move(page.value));
     }
     return make(*description.value, std::move(pages), path);
@@ -300,22 +308,30 @@ Loaded<Font> BitmapFont::load(const std::string& path) {
 
 Loaded<Font> BitmapFont::make(const BitmapFontDescription& description,
                               std::vector<std::shared_ptr<const Texture>> pages, const std::string& path) {
+    if (description.size < 1) return {nullptr, path + ": a bitmap font drawn at no size"};
+    for (const auto& g : description.glyphs)
+        if (g.page < 0 || static_cast<std::size_t>(g.page) >= pages.size())
+            return {nullptr, path + ": char id " + std::to_string(static_cast<unsigned>(g.id)) +
+                                 " is on page " + std::to_string(g.page) + ", which it does not have"};
     if (pages.size() != description.pages.size())
         return {nullptr, path + ": " + std::to_string(pages.size()) + " page images for " +
                              std::to_string(description.pages.size()) + " pages"};
     for (std::size_t id = 0; id < pages.size(); ++id) {
         const auto& page = pages[id];
-        if (page == nullptr || page->width() != description.pageWidth || page->height() != description.pageHeight)
-            return {nullptr, path + ": its page " + std::to_string(id) + " \"" + description.pages[id] + "\" is " +
-                                 (page ? std::to_string(page->width()) + "x" + std::to_string(page->height()) : "missing") +
+        if (page == nullptr || page->width() != description.pageWidth ||
+            page->height() != description.pageHeight)
+            return {nullptr, path + ": its page " + std::to_string(id) + " \"" + description.pages[id] +
+                                 "\" is " +
+                                 (page ? std::to_string(page->width()) + "x" + std::to_string(page->height())
+                                       : "missing") +
                                  ", not the " + std::to_string(description.pageWidth) + "x" +
                                  std::to_string(description.pageHeight) + " the description gives"};
     }
     return {std::shared_ptr<Font>(new BitmapFont(description, std::move(pages), path)), {}};
 }
 
-BitmapFont::BitmapFont(const BitmapFontDescription& description, std::vector<std::shared_ptr<const Texture>> pages,
-                       const std::string& path)
+BitmapFont::BitmapFont(const BitmapFontDescription& description,
+                       std::vector<std::shared_ptr<const Texture>> pages, const std::string& path)
     : Font(path), size_(description.size), pages_(std::move(pages)) {
     const auto lineHeight = static_cast<float>(description.lineHeight);
     const auto base = static_cast<float>(description.base);
@@ -354,9 +370,10 @@ const Font::Glyph* BitmapFont::glyph(char32_t ch, int pixelSize) {
     if (d.width > 0 && d.height > 0) {
         const auto& page = pages_[static_cast<std::size_t>(d.page)];
         const auto w = static_cast<float>(page->width()), h = static_cast<float>(page->height());
-        g.image = {g.minX, static_cast<float>(d.yoffset) * s, g.maxX, static_cast<float>(d.yoffset + d.height) * s};
-        g.uv = {static_cast<float>(d.x) / w, static_cast<float>(d.y) / h, static_cast<float>(d.x + d.width) / w,
-                static_cast<float>(d.y + d.height) / h};
+        g.image = {g.minX, static_cast<float>(d.yoffset) * s, g.maxX,
+                   static_cast<float>(d.yoffset + d.height) * s};
+        g.uv = {static_cast<float>(d.x) / w, static_cast<float>(d.y) / h,
+                static_cast<float>(d.x + d.width) / w, static_cast<float>(d.y + d.height) / h};
         g.texture = page;
         g.hasImage = true;
     }

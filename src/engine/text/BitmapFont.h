@@ -61,7 +61,8 @@ public:
     // Reads the description and every page image it names (PNG or JPG); a missing or unreadable
     // page, or one of another size than the description gives, is an error naming both files.
     static Loaded<Font> load(const std::string& path);
-    // From a parsed description and its page textures, in page order; an error names `path`.
+    // From a parsed description and its page textures, in page order, each of the size the
+    // description gives; an error names `path`.
     static Loaded<Font> make(const BitmapFontDescription& description,
                              std::vector<std::shared_ptr<const Texture>> pages, const std::string& path);
 

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
@@ -21,7 +20,8 @@ namespace {
 
 // Drawn at 8 pixels on a 32x16 page: "A" and "V" blocks 6x8, "j" hanging below the line and
 // starting left of its pen, a blank, and "A" kerned 2 pixels towards a following "V".
-const char* kSmall = R"(info face="Small Test" size=8 bold=0 italic=0 charset="" unicode=1 padding=0,0,0,0 spacing=1,1
+const char* kSmall =
+    R"(info face="Small Test" size=8 bold=0 italic=0 charset="" unicode=1 padding=0,0,0,0 spacing=1,1
 common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1 packed=0
 page id=0 file="small_0.png"
 chars count=4
@@ -34,8 +34,8 @@ kerning first=65 second=86 amount=-2
 )";
 
 std::shared_ptr<const Texture> page(int width, int height) {
-    return std::make_shared<Texture>(width, height,
-                                     std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255));
+    return std::make_shared<Texture>(
+        width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255));
 }
 
 std::shared_ptr<Font> smallFont(std::shared_ptr<const Texture> texture) {
@@ -148,20 +148,28 @@ TEST(BitmapFontDescription, HostileDescriptionsAreRefusedWithAnErrorNamingTheFil
         {"info size=100000\n" + common + page, "size = 100000 is outside"},
         {info + "common lineHeight=10 base=8 scaleW=100000 scaleH=16 pages=1\n" + page, "scaleW = 100000"},
         {info + "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1000\n" + page, "pages = 1000"},
-        {info + "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1 packed=1\n" + page, "packed into colour"},
-        {head + "char id=1114112 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0\n", "id = 1114112"},
+        {info + "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1 packed=1\n" + page,
+         "packed into colour"},
+        {head + "char id=1114112 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0\n",
+         "id = 1114112"},
         {head + "char id=99999999999999999999 x=0\n", "is not a whole number"},
-        {head + glyph("x=-4 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0"), "x = -4 is outside"},
+        {head + glyph("x=-4 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0"),
+         "x = -4 is outside"},
         {head + glyph("x=0 y=0 width=-6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0"), "width = -6"},
-        {head + glyph("x=30 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0"), "width = 6 is outside 0 to 2"},
-        {head + glyph("x=0 y=0 width=6 height=80000 xoffset=0 yoffset=0 xadvance=7 page=0"), "height = 80000"},
-        {head + glyph("x=0 y=0 width=6 height=8 xoffset=-100000 yoffset=0 xadvance=7 page=0"), "xoffset = -100000"},
+        {head + glyph("x=30 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0"),
+         "width = 6 is outside 0 to 2"},
+        {head + glyph("x=0 y=0 width=6 height=80000 xoffset=0 yoffset=0 xadvance=7 page=0"),
+         "height = 80000"},
+        {head + glyph("x=0 y=0 width=6 height=8 xoffset=-100000 yoffset=0 xadvance=7 page=0"),
+         "xoffset = -100000"},
         {head + glyph("x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=-7 page=0"), "xadvance = -7"},
-        {head + glyph("x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=1"), "page = 1 is outside 0 to 0"},
+        {head + glyph("x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=1"),
+         "page = 1 is outside 0 to 0"},
         {head + glyph("x=0 y=0 width=6 height=8"), "char has no xoffset"},
         {head + glyph(fine) + glyph(fine), "char id 65 twice"},
         {head + "kerning first=65 second=86 amount=99999\n", "amount = 99999"},
-        {info + common + "page id=0 file=\"../secret.png\"\n", "\"../secret.png\" is not a path inside the font's folder"},
+        {info + common + "page id=0 file=\"../secret.png\"\n",
+         "\"../secret.png\" is not a path inside the font's folder"},
         {info + common + "page id=0 file=\"pages/../../x.png\"\n", "not a path inside"},
         {info + common + "page id=0 file=\"/etc/passwd\"\n", "not a path inside"},
         {info + common + "page id=0 file=\"..\\\\x.png\"\n", "not a path inside"},
@@ -177,7 +185,8 @@ TEST(BitmapFontDescription, HostileDescriptionsAreRefusedWithAnErrorNamingTheFil
         EXPECT_EQ(d.error.rfind("fonts/hostile.fnt: ", 0), 0u) << d.error;
         EXPECT_NE(d.error.find(c.reason), std::string::npos) << d.error;
     }
-    EXPECT_NE(parse(head + "\n\n" + glyph("x=-1")).error.find("line 6:"), std::string::npos) << "the line is named";
+    EXPECT_NE(parse(head + "\n\n" + glyph("x=-1")).error.find("line 6:"), std::string::npos)
+        << "the line is named";
 }
 
 TEST(BitmapFontDescription, WhatDrawingToolsWriteIsRead) {
@@ -209,7 +218,8 @@ TEST(BitmapFontDescription, WhatDrawingToolsWriteIsRead) {
 // A page image of one straight-alpha colour.
 void writePage(const std::string& path, int width, int height) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4, 200);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
     SDL_FreeSurface(s);
@@ -229,7 +239,8 @@ TEST(BitmapFontFiles, PagesLoadBesideTheDescriptionAndAMissingOrMisfitPageIsAnEr
     {
         const auto misfit = BitmapFont::load(fnt);
         ASSERT_FALSE(misfit);
-        EXPECT_NE(misfit.error.find(fnt + ": its page 0 \"" + dir.file("small_0.png") + "\" is 32x32, not the 32x16"),
+        EXPECT_NE(misfit.error.find(fnt + ": its page 0 \"" + dir.file("small_0.png") +
+                                    "\" is 32x32, not the 32x16"),
                   std::string::npos)
             << misfit.error;
     }

@@ -64,7 +64,9 @@ TEST_F(TextLabelTest, ABitmapFontDrawsFromItsPageWithTheAdvancesOfTheFontItWasMa
         ASSERT_TRUE(b && o) << c;
         EXPECT_EQ(b->advance, o->advance) << c;
         EXPECT_EQ(b->hasImage, o->hasImage) << c;
-        if (b->hasImage) EXPECT_EQ(b->image.x1 - b->image.x0, o->image.x1 - o->image.x0) << c;
+        if (b->hasImage) {
+            EXPECT_EQ(b->image.x1 - b->image.x0, o->image.x1 - o->image.x0) << c;
+        }
     }
     EXPECT_LT(bitmap->font->kerning('A', 'V', 24), 0) << "the pairs of the font's positioning tables";
     EXPECT_EQ(bitmap->font->kerning('A', 'A', 24), 0);

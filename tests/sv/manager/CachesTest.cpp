@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/Canvas.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextBox.h"
 #include "sv/manager/FontManager.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/TextureManager.h"
@@ -293,6 +295,14 @@ TEST_F(ResourceRoot, BitmapFontLoadsItsPagesAndOneWithoutItsPageIsCachedWithoutG
     EXPECT_EQ(pageless->font, nullptr);
     EXPECT_TRUE(logged("fonts/pageless.fnt: cannot load its page 0: cannot load image"));
     EXPECT_TRUE(logged("fonts/pageless_0.png"));
+    auto text = std::make_shared<engine::TextBox>();
+    text->setFont(pageless->font);
+    text->setRect({0, 0, 100, 40});
+    text->setString("A");
+    engine::DrawList list;
+    engine::Canvas canvas(list, {}, {1, 1, 1, 1}, {1, 1, 1, 1}, {});
+    text->draw(canvas);
+    EXPECT_TRUE(list.commands().empty()) << "nothing drawn";
 }
 
 TEST(FontPixelSize, PointsAtDpi) {
