@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (d.size < 1 || d.size > Description::kMaxMetric || d.lineHeight < 1) fault("sizes");
     if (d.pages.empty() || d.pages.size() > static_cast<std::size_t>(Description::kMaxPages))
         fault("page count");
+    if (static_cast<long long>(d.pageWidth) * d.pageHeight * static_cast<long long>(d.pages.size()) >
+        Description::kMaxPagePixels)
+        fault("pages beyond their cap");
     for (const auto& page : d.pages)
         if (page.rfind("fonts/", 0) != 0 || page.find("/../") != std::string::npos || page.ends_with("/.."))
             fault("a page outside the folder");

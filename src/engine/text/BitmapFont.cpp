@@ -192,6 +192,11 @@ private:
             .number("scaleH", 1, Description::kMaxPageSide, d_.pageHeight)
             .number("pages", 1, Description::kMaxPages, pageCount_)
             .number("packed", 0, 1, packed, false);
+        const long long pixels = static_cast<long long>(d_.pageWidth) * d_.pageHeight * pageCount_;
+        if (error.empty() && pixels > Description::kMaxPagePixels)
+            error = std::to_string(pageCount_) + " pages of " + std::to_string(d_.pageWidth) + "x" +
+                    std::to_string(d_.pageHeight) + " are beyond the " +
+                    std::to_string(Description::kMaxPagePixels) + " pixels a font's pages may have";
         if (error.empty() && packed != 0) error = "glyphs packed into colour channels are not supported";
         d_.pages.resize(static_cast<std::size_t>(pageCount_));
     }

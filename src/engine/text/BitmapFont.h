@@ -26,6 +26,8 @@ struct BitmapFontDescription {
     static constexpr int kMaxGlyphs = 65536;
     static constexpr int kMaxKernings = 262144;
     static constexpr int kMaxPageSide = 8192;
+    // All pages together, in pixels: 64 MiB of texture.
+    static constexpr long long kMaxPagePixels = 1 << 24;
     // The largest size, line height, offset, advance or kerning, in pixels.
     static constexpr int kMaxMetric = 4096;
 

@@ -148,6 +148,8 @@ TEST(BitmapFontDescription, HostileDescriptionsAreRefusedWithAnErrorNamingTheFil
         {"info size=100000\n" + common + page, "size = 100000 is outside"},
         {info + "common lineHeight=10 base=8 scaleW=100000 scaleH=16 pages=1\n" + page, "scaleW = 100000"},
         {info + "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1000\n" + page, "pages = 1000"},
+        {info + "common lineHeight=10 base=8 scaleW=8192 scaleH=8192 pages=16\n" + page,
+         "16 pages of 8192x8192 are beyond the 16777216 pixels"},
         {info + "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1 packed=1\n" + page,
          "packed into colour"},
         {head + "char id=1114112 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0\n",
