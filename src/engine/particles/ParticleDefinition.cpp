@@ -65,12 +65,20 @@ ParticleOperand reg(int n) { return ParticleOperand::reg(n); }
 ParticleOperand constant(double v) { return ParticleOperand::constant(static_cast<float>(v)); }
 ParticleOperand attr(ParticleAttribute a) { return ParticleOperand::attribute(a); }
 
-BlendMode blendOf(double source, double destination) {
-    constexpr int kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
-    const int s = static_cast<int>(source), d = static_cast<int>(destination);
-    if (d == kOne) return s == kSrcAlpha ? BlendMode::AlphaAdd : BlendMode::Add;
-    (void)kOneMinusSrcAlpha;
+// GL blend factors are small enumerants; the caller has checked both are whole and in range.
+BlendMode blendOf(int source, int destination) {
+    constexpr int kOne = 1, kSrcAlpha = 0x0302;
+    if (destination == kOne) return source == kSrcAlpha ? BlendMode::AlphaAdd : BlendMode::Add;
     return BlendMode::Normal;
+}
+
+bool isBlendFactor(double v) { return v >= 0 && v <= 0xffff && v == std::floor(v); }
+
+// A path that never leaves the folder it starts in: no component steps up.
+bool climbs(const std::filesystem::path& relative) {
+    for (const auto& part : relative)
+        if (part == "..") return true;
+    return false;
 }
 
 }  // namespace
@@ -109,6 +117,7 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     if (textureName->find('\0') != std::string::npos) return fail("the texture name holds a zero byte");
     // A texture is found beside the file, never anywhere on the disk.
     if (std::filesystem::path(*textureName).is_absolute()) return fail("the texture path is absolute");
+    if (climbs(*textureName)) return fail("the texture path climbs out of the file's folder");
     def->texture = folder.empty() ? *textureName : (std::filesystem::path(folder) / *textureName).lexically_normal().string();
 
     const double maxParticles = r.value("maxParticles", 0, true);
@@ -137,6 +146,10 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     for (double v : {varianceX, varianceY, speed, speedVariance, angle, angleVariance, gravityX, gravityY, startSize,
                      startSizeVariance, endSize, endSizeVariance, rotationStart, rotationEnd})
         r.check(std::fabs(v) <= 1e7, "a value lies beyond 10000000");
+    r.check(isBlendFactor(blendSource), "blendFuncSource is not a whole number from 0 to 65535");
+    r.check(isBlendFactor(blendDestination), "blendFuncDestination is not a whole number from 0 to 65535");
+    // A lifespan that a float cannot hold would vanish to 0 on the way into the state.
+    r.check(static_cast<float>(life) > 0, "particleLifeSpan is not above 0 and at most 3600 s");
     if (!r.error.empty()) return fail(r.error);
 
     def->maxParticles = static_cast<int>(maxParticles);
@@ -144,7 +157,7 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     def->lifespan = static_cast<float>(life);
     def->lifespanVariance = static_cast<float>(lifeVariance);
     def->duration = static_cast<float>(duration);
-    def->blend = blendOf(blendSource, blendDestination);
+    def->blend = blendOf(static_cast<int>(blendSource), static_cast<int>(blendDestination));
     def->emitterRect = {static_cast<float>(-varianceX), static_cast<float>(-varianceY), static_cast<float>(varianceX),
                         static_cast<float>(varianceY)};
     // The system holds maxParticles living a lifespan each: that many births a lifespan, at most

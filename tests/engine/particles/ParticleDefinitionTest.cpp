@@ -70,6 +70,14 @@ TEST(ParticleDefinition, BadInputIsAnErrorNamingTheFile) {
              return pex(kMinimal + nested);
          }(), ""},
         {"too long", pex(kMinimal + std::string(2 * 1024 * 1024, ' ')), "1 MiB"},
+        {"a blend factor beyond any int", pex(kMinimal + R"(<blendFuncSource value="1e10"/>)"), "blendFuncSource"},
+        {"a fractional blend factor", pex(kMinimal + R"(<blendFuncDestination value="1.5"/>)"), "blendFuncDestination"},
+        {"a lifespan too small for a float",
+         pex(R"(<texture name="a.png"/><maxParticles value="5"/><particleLifeSpan value="1e-50"/>)"), "particleLifeSpan"},
+        {"a texture climbing out of the folder", pex(R"(<texture name="../secret.png"/><maxParticles value="1"/>)"
+                                                     R"(<particleLifeSpan value="1"/>)"), "climbs"},
+        {"a texture climbing past a folder", pex(R"(<texture name="sub/../../x.png"/><maxParticles value="1"/>)"
+                                                 R"(<particleLifeSpan value="1"/>)"), "climbs"},
     };
     for (const auto& c : cases) {
         const auto loaded = ParticleDefinition::parse(c.text, "fx/broken.pex", "fx");
