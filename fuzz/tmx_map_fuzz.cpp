@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/util/Logger.h"
 
@@ -25,6 +26,7 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const bool quiet = [] {
         sv::Logger::logTarget() = [](const std::vector<std::string>&) {};
+        engine::setLogSink([](std::string_view) {});
         return true;
     }();
     (void)quiet;
