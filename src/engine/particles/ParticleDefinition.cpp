@@ -88,7 +88,6 @@ bool climbs(const std::filesystem::path& relative) {
     return false;
 }
 
-
 // How the particles move, as the file gives it.
 struct Motion {
     bool radial = false;

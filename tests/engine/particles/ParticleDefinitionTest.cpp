@@ -140,8 +140,9 @@ TEST(ParticleDefinition, ARadialEmitterCirclesItsCentreFromTheMaximumToTheMinimu
         EXPECT_NEAR(r.sprites[0].x, c.expected.x, 1e-3);
         EXPECT_NEAR(r.sprites[0].y, c.expected.y, 1e-3);
     }
-    const auto& d = *run(radial, 0).definition;
-    EXPECT_FLOAT_EQ(d.emitterRect.x1 - d.emitterRect.x0, 0) << "a radial emitter births at its centre";
+    const Motion born = run(radial, 0);
+    EXPECT_FLOAT_EQ(born.definition->emitterRect.x1 - born.definition->emitterRect.x0, 0)
+        << "a radial emitter births at its centre";
 }
 
 TEST(ParticleDefinition, GravityEmittersAccelerateAlongGravityAndAwayFromAndAroundTheCentre) {
