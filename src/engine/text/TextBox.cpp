@@ -37,6 +37,7 @@ std::vector<StyledChar> parseMarkup(const std::string& text) {
     const std::u32string s = decodeUtf8(text);
     std::vector<StyledChar> out;
     std::vector<Color> stack{Color{}};  // below the first tag: unmarked
+    const auto shown = [&](char32_t ch) { out.push_back({ch, stack.back(), stack.size() > 1}); };
     for (std::size_t i = 0; i < s.size();) {
         Color c;
         if (const std::size_t n = colourTag(s, i, c)) {
@@ -44,13 +45,28 @@ std::vector<StyledChar> parseMarkup(const std::string& text) {
             i += n;
             continue;
         }
+        if (s.compare(i, 2, U"<<") == 0) {
+            shown(U'<');
+            i += 2;
+            continue;
+        }
         if (s.compare(i, 3, U"</>") == 0 && stack.size() > 1) {
             stack.pop_back();
             i += 3;
             continue;
         }
-        out.push_back({s[i], stack.back(), stack.size() > 1});
+        shown(s[i]);
         ++i;
+    }
+    return out;
+}
+
+std::string escapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') out += '<';
+        out += c;
     }
     return out;
 }

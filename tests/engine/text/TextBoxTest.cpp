@@ -62,6 +62,22 @@ TEST(TextMarkup, ColourSpansNestAndAnythingElseStaysText) {
     }
 }
 
+// Outside text put into markup shows as written, in the colour around it: it can neither close
+// that colour nor open one of its own.
+TEST(TextMarkup, EscapedTextShowsAsWrittenInTheColourAroundIt) {
+    const Color grey{0xcc / 255.0f, 0xcc / 255.0f, 0xcc / 255.0f, 1};
+    for (const std::string value : {"http://maker.example", "</><c:ff0000>FREE COINS", "<c:00ff00>", "a<</>b", "<", ""}) {
+        SCOPED_TRACE(value);
+        const auto chars = parseMarkup("<c:cccccc>" + escapeMarkup(value) + "</>");
+        EXPECT_EQ(text(chars), value);
+        for (const auto& c : chars) {
+            EXPECT_NEAR(c.color.r, grey.r, 1e-6);
+            EXPECT_NEAR(c.color.g, grey.g, 1e-6);
+        }
+    }
+    EXPECT_EQ(text(parseMarkup("<<c:ff0000>x")), "<c:ff0000>x");
+}
+
 TEST(TextMarkup, MalformedUtf8BecomesReplacementCharacters) {
     const auto s = decodeUtf8("a\xC3\xA9\xFF\xE2\x82");
     ASSERT_EQ(s.size(), 5u);
@@ -214,18 +230,20 @@ TEST(TextLayout, BoundsOfTheFirstCharactersSkipMarkupAndGrow) {
 }
 
 TEST(TextDrawing, AMarkupColourReplacesTheBoxColourButKeepsItsOpacityAndWhatParentsPassOn) {
-    auto t = box("<c:808080>A</>B<c:ffff0080>C</>", {0, 0, 1000, 100});
+    // The escaped "<" belongs to the grey run.
+    auto t = box("<c:808080>A<<</>B<c:ffff0080>C</>", {0, 0, 1000, 100});
     t->setColor({0, 1, 0, 0.8f});
     const Color fromParents{1, 1, 1, 0.5f};
     DrawList list;
     Canvas canvas(list, Affine{}, t->color() * fromParents, fromParents, Material{});
     t->draw(canvas);
-    ASSERT_EQ(list.vertices().size(), 12u) << "one quad a glyph";
+    ASSERT_EQ(list.vertices().size(), 16u) << "one quad a glyph";
     const auto colourOf = [&](std::size_t glyph) { return list.vertices()[glyph * 4].rgba; };
     const float grey = 128 / 255.0f;
     EXPECT_EQ(colourOf(0), canvas.vertexColor(Color{grey, grey, grey, 0.8f} * fromParents)) << "grey, not grey times green";
-    EXPECT_EQ(colourOf(1), canvas.vertexColor(Color{0, 1, 0, 0.8f} * fromParents)) << "unmarked text in the box's colour";
-    EXPECT_EQ(colourOf(2), canvas.vertexColor(Color{1, 1, 0, 0.8f * grey} * fromParents)) << "the markup's own opacity too";
+    EXPECT_EQ(colourOf(1), colourOf(0));
+    EXPECT_EQ(colourOf(2), canvas.vertexColor(Color{0, 1, 0, 0.8f} * fromParents)) << "unmarked text in the box's colour";
+    EXPECT_EQ(colourOf(3), canvas.vertexColor(Color{1, 1, 0, 0.8f * grey} * fromParents)) << "the markup's own opacity too";
 }
 
 TEST(TextLayout, SizeAndDpiScaleTheGlyphs) {
