@@ -114,7 +114,7 @@ void namesInWrittenOrder(const Value& v, std::vector<std::string_view>& out) {
     const Node* node = v.node();
     if (!node) return;
     if (node->id == "reg") {
-        out.push_back(node->name);
+        if (!node->name.empty()) out.push_back(node->name);
         return;
     }
     for (const Value* operand : {&node->a, &node->b, &node->c}) namesInWrittenOrder(*operand, out);
@@ -200,7 +200,8 @@ ParticleOperand ParticleScript::solve(const Value& v, std::optional<ParticleOper
     }
     const std::string& id = node->id;
     const bool leaf = id == "reg" || id == "node";
-    const ParticleOperand leafOperand = id == "reg" ? ParticleOperand::reg(getReg(node->name).number) : node->idx;
+    const bool named = id == "reg" && !node->name.empty();
+    const ParticleOperand leafOperand = named ? ParticleOperand::reg(getReg(node->name).number) : node->idx;
     if (leaf && !target) return leafOperand;
     if (!target) target = ParticleOperand::reg(getReg({}).number);
     static const std::map<std::string_view, ParticleOpCode> kTwo{

@@ -67,7 +67,8 @@ private:
 };
 
 // An expression node: its kind (`id`) and the fields of that kind. "node" is a built-in
-// attribute and "reg" a register, both carrying `idx`; the others have operands a, b, c.
+// attribute carrying `idx`; "reg" a register, by its `name` (its number found when a statement
+// compiles it) or, without one, by `idx`; the others have operands a, b, c.
 struct Node {
     std::string id;
     engine::ParticleOperand idx;
