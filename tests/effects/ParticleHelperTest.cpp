@@ -51,6 +51,14 @@ TEST_F(ParticleHelperTest, SimpleStatementsEmitOneOperationEach) {
         {"time is a value", [](ParticleScript& s) { s.set("age", s.time()); }, {"age r1"}},
         {"three operands in order", [](ParticleScript& s) { s.setSp("rot", s.wrap(s.p("x"), 0, 360)); },
          {"wrap sp.rot p.x 0 360"}},
+        {"a register node made by hand",
+         [](ParticleScript& s) {
+             auto n = std::make_shared<Node>();
+             n->id = "reg";
+             n->idx = engine::ParticleOperand::reg(7);
+             s.setSp("x", std::shared_ptr<const Node>(n));
+         },
+         {"set sp.x r7"}},
     };
     for (const Case& c : cases) EXPECT_EQ(build(c.f), c.ops) << c.what;
 }
