@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/core/Log.h"
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/util/Logger.h"
 
@@ -27,6 +28,7 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const bool quiet = [] {
         sv::Logger::logTarget() = [](const std::vector<std::string>&) {};
+        engine::setLogSink([](std::string_view) {});
         return true;
     }();
     (void)quiet;

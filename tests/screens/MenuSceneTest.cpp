@@ -180,13 +180,14 @@ TEST_F(MenuSceneTest, GameCircleInvitationOnlyOnAndroidNotMadeByAmazonAndOnce) {
         dialogs.clear();
         useDevice(1024, 768, c.brand, c.maker);
         openMenu();
-        EXPECT_EQ(gameData->state().showedGameCircleDialog.value_or(false), c.invited);
-        // Saved when it is scheduled, before the dialog is even due.
-        EXPECT_EQ(gameData->loadState().value_or(game::GameState{}).showedGameCircleDialog.value_or(false), c.invited);
         stepFrames(119);
         EXPECT_TRUE(dialogs.empty());
+        EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value()) << "not before it is shown";
         stepFrames(1);
         ASSERT_EQ(dialogs.size(), c.invited ? 1u : 0u);
+        // Set and saved as it is shown.
+        EXPECT_EQ(gameData->state().showedGameCircleDialog.value_or(false), c.invited);
+        EXPECT_EQ(gameData->loadState().value_or(game::GameState{}).showedGameCircleDialog.value_or(false), c.invited);
         if (c.invited) {
             const game::DialogParams& d = dialogs[0];
             EXPECT_EQ(d.dialogId, "yesNo");
@@ -249,6 +250,21 @@ TEST_F(MenuSceneTest, SavedDataNoticesOpenOneByOneOnceTheMenuIsUp) {
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value());
+}
+
+TEST_F(MenuSceneTest, LeavingTheMenuBeforeTheInvitationKeepsItForTheNextOpening) {
+    useDevice(1024, 768, "Android", "Samsung");
+    openMenu();
+    stepFrames(60);
+    manager->closeScene();
+    stepFrames(120);
+    EXPECT_TRUE(dialogs.empty()) << "the timer of a closed menu does nothing";
+    EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value());
+    EXPECT_FALSE(gameData->loadState().value_or(game::GameState{}).showedGameCircleDialog.has_value());
+    openMenu();
+    stepFrames(120);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(gameData->state().showedGameCircleDialog, std::optional<bool>(true));
 }
 
 TEST_F(MenuSceneTest, EyeStaysStillForTheFirstCycleThenBlinksEveryCycle) {

@@ -103,6 +103,19 @@ TEST_F(CloudSaveTest, AConflictOfAnyOtherKeyIsNotAnswered) {
     }
 }
 
+TEST_F(CloudSaveTest, SettlingAConflictAnswersWhatTheExtensionAnswers) {
+    auto& s = start();
+    auto& extension = *s.amazonGameCircle();
+    const std::string text = game::gameSaveText(savedGame(1, 2, 10));
+    extension.reportConflict("", "other", text, text);
+    game::CloudStrings& cloud = *s.cloudStrings();
+    EXPECT_TRUE(cloud.resolveWhispersyncConflict("", "other", false)) << "the conflict was pending";
+    EXPECT_FALSE(cloud.resolveWhispersyncConflict("", "other", false)) << "nothing left to settle";
+    services::KVNEXTAmazonGameCircle desktopExtension;
+    services::AmazonGameCircle desktop(services::Platform::Desktop, desktopExtension);
+    EXPECT_FALSE(desktop.resolveWhispersyncConflict("", "game0", true));
+}
+
 TEST_F(CloudSaveTest, TheSignInAndTheCloudDoNothingOffAPhone) {
     services::KVNEXTAmazonGameCircle extension;
     services::AmazonGameCircle adapter(services::Platform::Desktop, extension);

@@ -146,10 +146,7 @@ void MenuScene::onStart() {
     }
     startTimers_.push_back(after(UNLOCK_SECONDS, [](MenuScene& menu) { menu.lockMenu(false); }));
     if (!kit::KVN::isAndroid() || kit::KVN::isAmazonDevice() || !globals.gameData) return;
-    game::GameState& state = globals.gameData->state();
-    if (state.showedGameCircleDialog) return;
-    state.showedGameCircleDialog = true;
-    globals.gameData->saveState();
+    if (globals.gameData->state().showedGameCircleDialog) return;
     startTimers_.push_back(after(INVITATION_SECONDS, [](MenuScene& menu) { menu.showGameCircleInvitation(); }));
 }
 
@@ -161,7 +158,13 @@ void MenuScene::showGameCircleInvitation() {
     params->msgTxt = GAME_CIRCLE_TEXT;
     params->onYesClick = &MenuScene::onGameCircleYesClick;
     params->onNoClick = &MenuScene::onGameCircleNoClick;
-    openDialog(params);
+    // Counted as offered only once the player sees it: a menu left before, or a dialog the
+    // scene manager refused, offers it again at the next opening.
+    if (!openDialog(params)) return;
+    if (game::GameData* data = game::globals().gameData) {
+        data->state().showedGameCircleDialog = true;
+        data->saveState();
+    }
 }
 
 // The menu comes back from a dialog, the notice's own included, so the notices come one by one.
@@ -189,11 +192,13 @@ void MenuScene::showSavedDataNotice() {
     openDialog(params);
 }
 
-void MenuScene::openDialog(const std::shared_ptr<sv::SceneParams>& params) {
+bool MenuScene::openDialog(const std::shared_ptr<sv::SceneParams>& params) {
     const auto scene = getScene();
     std::shared_ptr<sv::SceneManager> manager = scene ? scene->getSceneManager() : nullptr;
     if (!manager) manager = sv::SceneManager::instance();
-    if (auto dialog = manager->openScene(kit::DIALOG_SCENE, params)) game::globals().gameScenes.dialog = dialog;
+    auto dialog = manager->openScene(kit::DIALOG_SCENE, params);
+    if (dialog) game::globals().gameScenes.dialog = dialog;
+    return dialog != nullptr;
 }
 
 void MenuScene::onPlayClick(int mode) {

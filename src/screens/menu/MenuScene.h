@@ -90,7 +90,8 @@ class MenuScene final : public sv::SceneHandler, public std::enable_shared_from_
     // timers never reach its objects once it has gone.
     kit::KVNTimer::Record after(double seconds, std::function<void(MenuScene&)> action);
     std::shared_ptr<sv::Button2> makeButton(const char* frame, MenuPlace place, std::function<void(MenuScene&)> action);
-    void openDialog(const std::shared_ptr<sv::SceneParams>& params);
+    // Whether the scene manager opened it.
+    bool openDialog(const std::shared_ptr<sv::SceneParams>& params);
     void showGameCircleInvitation();
     // What the player must be told about the saved files, one message dialog at a time.
     static bool hasSavedDataNotice();

@@ -210,7 +210,8 @@ void TMXMapLoader::parseNodeData(const engine::XmlElement& node, TMXLayer& layer
     else if (*encoding == ENCODING_CSV)
         parseNodeDataForCsv(*data, layer);
     else
-        fail("Not supported encoding!");
+        // A raised error, so it is logged too; loadString turns it into the error it returns.
+        raiseError("Not supported encoding!");
 }
 
 void TMXMapLoader::parseNodeDataForPlane(const engine::XmlElement& data, TMXLayer& layer) {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "support/TemporaryFolder.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/tmx/TMXMapLoader.h"
@@ -171,6 +174,16 @@ TEST(TMXMapLoader, BadInputGivesAClearError) {
         const std::string error = loadError(c.text);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+TEST(TMXMapLoader, AnUnknownEncodingIsARaisedErrorLoggedThenAbandonsTheLoad) {
+    std::vector<std::string> lines;
+    auto previous = engine::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    const std::string error = loadError(tmxtext::map(3, 2, tmxtext::layer("L", 3, 2, "<data encoding=\"xml\"/>")));
+    engine::setLogSink(previous);
+    EXPECT_EQ(error, "Not supported encoding!");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "error: Not supported encoding!");
 }
 
 TEST(TMXMapLoader, LayersMayFillTheMapsCellBudgetExactly) {
