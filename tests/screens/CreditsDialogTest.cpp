@@ -159,27 +159,29 @@ TEST_F(CreditsPictureTest, TheLinksShowTheirColouredLinesOnEveryProfile) {
         openCredits();
         render("credits-" + std::to_string(w) + "x" + std::to_string(h));
         // The first link's caption and address show their markup's colours in place of the
-        // label's green: the caption's darkest ink is a grey, the address's least blue ink a
-        // yellow. A frame read is slow: a coarse grid.
+        // label's green, on the link's dark plate: the caption's brightest grey ink is the markup's grey, the
+        // address's yellowest ink a yellow. A frame read is slow: a coarse grid.
         const auto& link = *dialog()->creditsLinks()[0];
         const auto centre = link.getWorldLoc();
         const double height = link.getHeight() * std::abs(link.getScl().y);
         const double lineHeight = dialogConstants().DIALOG_TEXT_FONT_SIZE;
-        const auto lowest = [&](double top, float (*score)(const engine::Color&)) {
-            engine::Color ink{1, 1, 1, 1};
+        const auto strongest = [&](double top, float (*score)(const engine::Color&)) {
+            engine::Color ink{0, 0, 0, 1};
             for (int row = 0; row < 8; ++row)
                 for (int col = 0; col < 24; ++col) {
                     const double wx = centre.x + (col - 12) * link.getWidth() * std::abs(link.getScl().x) / 30;
                     const double wy = top + (row + 0.5) * lineHeight / 8;
                     const auto [x, y] = windowPoint(listLayer(), wx, wy);
                     const auto p = window->pixel(static_cast<int>(x), static_cast<int>(y));
-                    if (score(p) < score(ink)) ink = p;
+                    if (score(p) > score(ink)) ink = p;
                 }
             return ink;
         };
         const double top = centre.y - height / 2;
-        const auto caption = lowest(top, [](const engine::Color& p) { return p.r + p.g; });
-        const auto address = lowest(top + lineHeight * 1.1, [](const engine::Color& p) { return p.b; });
+        // A grey is bright with as much blue as red, which the parchment beside the plate is not.
+        const auto caption =
+            strongest(top, [](const engine::Color& p) { return p.r + p.g + p.b - 10 * std::abs(p.r - p.b); });
+        const auto address = strongest(top + lineHeight * 1.1, [](const engine::Color& p) { return p.r + p.g - p.b; });
         EXPECT_NEAR(caption.r, 0.8, 0.06);
         EXPECT_NEAR(caption.g, caption.r, 0.03) << "grey, not green";
         EXPECT_NEAR(caption.b, caption.r, 0.03);

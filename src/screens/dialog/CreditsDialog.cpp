@@ -8,6 +8,7 @@
 #include "screens/ScrollList.h"
 #include "screens/dialog/DialogConstants.h"
 #include "screens/dialog/DialogScene.h"
+#include "sv/display/Graphics.h"
 #include "sv/display/Group.h"
 #include "sv/display/Layer.h"
 #include "sv/display/Scene.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kIntroWidth = 0.8;
 constexpr double kLogoWidth = 0.6;
+constexpr double kPlateWidth = 0.84;
 
 const ProfileLayout<ListPlace>& creditsTable() {
     // Margins count from a layout box twice the list's size on the half-scale members.
@@ -37,6 +39,24 @@ const ProfileLayout<ListPlace>& creditsTable() {
 // The caption and the address are settings: shown as written, they cannot add markup of their own.
 std::string linkText(const std::string& caption, const std::string& address) {
     return "<c:cccccc>" + engine::escapeMarkup(caption) + "</>\n<c:ffff00>" + engine::escapeMarkup(address) + "</>";
+}
+
+// The captions' grey and the addresses' yellow are light colours that the parchment would swallow:
+// each link stands on a dark plate of its own under its caption and address. A label's box and a
+// drawing's both centre on their location, so the plate takes the label's.
+std::shared_ptr<sv::Graphics> linkPlate(const sv::TextLabel& label, double textWidth, double boxLines, int lines,
+                                        double textSize) {
+    const double pad = 0.2 * textSize;
+    const double width = kPlateWidth * textWidth;
+    const double height = lines * textSize + 2 * pad;
+    auto plate = sv::Graphics::create();
+    plate->setSize(width, height);
+    plate->setPenColor(0.24, 0.15, 0.08, 0.82);
+    plate->fillRoundRect(0, 0, width, height, 2 * pad, 2 * pad);
+    const auto at = label.getLoc();
+    // The label is top-aligned in its box: the plate moves up from the box's middle to its lines.
+    plate->setLoc(at.x, at.y + ((lines - boxLines) / 2 + 0.3) * textSize);
+    return plate;
 }
 
 }  // namespace
@@ -64,20 +84,23 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         DIALOG_TEXT_FONT, textSize, DIALOG_TEXT_COLOR, kIntroWidth * textWidth, 7 * textSize, "center", "top"));
 
     const std::weak_ptr<DialogScene> weak = weak_from_this();
-    const auto addLink = [&](const std::string& text, const std::string& opened, double lines) {
+    const auto addLink = [&](const std::string& text, const std::string& opened, double lines, int shownLines) {
         auto label = newDialogLabel(text, DIALOG_TITLE_FONT, textSize, DIALOG_TITLE_COLOR, textWidth,
                                     lines * textSize, "center", "top");
         auto button = sv::Button2::create({{"image", label}});
+        button->removeChild(label);
+        button->addChild(linkPlate(*label, textWidth, lines, shownLines, textSize));
+        button->addChild(label);
         button->setOnClick([weak, opened](sv::Event&) {
             if (const auto self = weak.lock()) self->onCreditsUrlClick(opened);
         });
         creditsLinks_.push_back(button);
         items.push_back(button);
     };
-    addLink(linkText("Our Website", delegate.amberleafUrl()), delegate.amberleafUrl(), 3);
-    addLink(linkText("Find us on Facebook", delegate.fbUrl()), delegate.fbUrl(), 3);
-    addLink(linkText("Follow us on Twitter", delegate.twitterUrl()), delegate.twitterUrl(), 3);
-    addLink(linkText("Like " + delegate.name, delegate.getFBUrlText()), delegate.getFBUrl(), 3);
+    addLink(linkText("Our Website", delegate.amberleafUrl()), delegate.amberleafUrl(), 3, 2);
+    addLink(linkText("Find us on Facebook", delegate.fbUrl()), delegate.fbUrl(), 3, 2);
+    addLink(linkText("Follow us on Twitter", delegate.twitterUrl()), delegate.twitterUrl(), 3, 2);
+    addLink(linkText("Like " + delegate.name, delegate.getFBUrlText()), delegate.getFBUrl(), 3, 2);
 
     items.push_back(newDialogLabel("Thanks for playing!", DIALOG_TEXT_FONT, textSize, DIALOG_TEXT_COLOR, textWidth,
                                    3 * textSize));
@@ -89,7 +112,7 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         logo->setScl(scale, scale);
     }
     items.push_back(logo);
-    addLink(linkText(engine.name, engine.address) + "\n" + engine::escapeMarkup(engine.notice), engine.address, 5);
+    addLink(linkText(engine.name, engine.address) + "\n" + engine::escapeMarkup(engine.notice), engine.address, 5, 2);
 
     creditsView_ = newListView(scene, place);
     creditsList_ = fillListView(creditsView_, place, items);
