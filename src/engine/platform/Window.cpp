@@ -66,7 +66,7 @@ SDL_RWops* memoryWriter(std::string& bytes) {
 
 }  // namespace
 
-Loaded<Window> Window::open(const WindowConfig& config) {
+const std::string& startVideo() {
     // Touches and mouse stay apart: no synthetic events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -80,7 +80,11 @@ Loaded<Window> Window::open(const WindowConfig& config) {
         std::atexit(shutDownVideoAtExit);
         return std::string();
     }();
-    if (!started.empty()) return {nullptr, started};
+    return started;
+}
+
+Loaded<Window> Window::open(const WindowConfig& config) {
+    if (const std::string& error = startVideo(); !error.empty()) return {nullptr, error};
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

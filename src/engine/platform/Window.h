@@ -27,6 +27,9 @@ struct WindowConfig {
     int windowWidth = 0, windowHeight = 0;
 };
 
+// Starts the video system and the GL driver once for the process; an error text, empty on success.
+const std::string& startVideo();
+
 // The program's window with its GLES2 context. Under SDL_VIDEODRIVER=offscreen the same code
 // renders headless (EGL on Mesa), and any frame can be saved as a PNG.
 class Window {
