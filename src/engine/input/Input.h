@@ -30,8 +30,9 @@ struct InputEvent {
 class Input {
 public:
     using Handler = std::function<void(const InputEvent&)>;
-    // The pixels one notch of the wheel scrolls.
-    static constexpr float kWheelStep = 40;
+    // The drag one notch of the wheel stands for, in pixels: a list then glides on by about
+    // nine times as much, some 100 pixels in all, as a short flick of the finger would carry it.
+    static constexpr float kWheelStep = 11;
 
     // The picture's size; the window has it too until setWindowSize says otherwise.
     explicit Input(int pictureWidth = 1024, int pictureHeight = 768)
