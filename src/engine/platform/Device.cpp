@@ -30,8 +30,8 @@ void injectDeviceFacts(std::optional<DeviceFacts> facts) { state().injected = st
 namespace {
 
 // A window manager tells a window's frame only once the window is shown: a small probe,
-// transparent where the system allows it, is shown for a moment and asked. Without a window
-// manager there is no frame, and the probe learns that at once.
+// transparent where the system allows it, is shown for a moment and asked, for at most 0.1 s.
+// Without a window manager there is no frame, and the probe waits that long for nothing.
 WindowFrame measureWindowFrame() {
     WindowFrame frame;
     SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
