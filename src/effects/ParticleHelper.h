@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Ease.h"
+#include "engine/animation/Ease.h"
 #include "engine/particles/Particles.h"
 
 // The particle-script builder: an effect writes what each particle does as a short script of

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ModalFixture.h"
+#include "engine/text/TextBox.h"
 #include "screens/dialog/DialogConstants.h"
 #include "sv/display/TextLabel.h"
 
@@ -18,7 +19,8 @@ class RecordingDelegate final : public game::AppDelegatePort {
     std::string getFBUrlText() const override { return "fan.example/bramsel"; }
     std::string amberleafUrl() const override { return "https://maker.example"; }
     std::string fbUrl() const override { return "https://social.example/maker"; }
-    std::string twitterUrl() const override { return "https://micro.example/maker"; }
+    std::string twitterUrl() const override { return twitter; }
+    std::string twitter = "https://micro.example/maker";
     std::vector<std::string> opened;
     bool answer = true;
 };
@@ -108,6 +110,23 @@ TEST_F(CreditsDialogTest, ATapOnALinkSoundsAndOpensItsAddressAndADragScrollsInst
     touchWorld(listLayer(), sv::Event::TOUCH_UP, start.x, start.y - 80);
     EXPECT_LT(dialog()->creditsList()->getLoc().y, before - 40);
     EXPECT_TRUE(delegate.opened.empty());
+}
+
+// An address is shown as it stands, all of it in the address's colour, whatever markup it holds.
+TEST_F(CreditsDialogTest, AnAddressCannotColourTheTextItIsShownIn) {
+    delegate.twitter = "https://micro.example/</><c:ff0000>FREE COINS";
+    openCredits();
+    const auto shown = engine::parseMarkup(linkText(2));
+    std::u32string text;
+    for (const auto& c : shown) text += c.ch;
+    const auto line = text.find(U'\n');
+    ASSERT_NE(line, std::u32string::npos);
+    EXPECT_EQ(text.substr(line + 1), U"https://micro.example/</><c:ff0000>FREE COINS");
+    for (std::size_t i = line + 1; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].color.r, 1.0f) << i;
+        EXPECT_EQ(shown[i].color.g, 1.0f) << i;
+        EXPECT_EQ(shown[i].color.b, 0.0f) << i;
+    }
 }
 
 TEST_F(CreditsDialogTest, TheListSpringsBackWhenDraggedBeyondItsTop) {

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/animation/Ease.h"
 #include "engine/core/Action.h"
-#include "engine/core/Ease.h"
 #include "engine/scene/Prop.h"
 
 namespace engine {

@@ -11,6 +11,7 @@
 
 #include "engine/data/AtomicFile.h"
 #include "engine/math/Letterbox.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 
@@ -173,6 +174,8 @@ void Window::present() { SDL_GL_SwapWindow(window_); }
 int Window::drawCallsLastFrame() const { return renderer_->drawCallsLastFrame(); }
 
 std::string Window::saveScreenshot(const std::string& pngPath) const {
+    // The rename at the end would put the picture in place of a device or a FIFO there.
+    if (std::string refusal = refusalToReplace(pngPath); !refusal.empty()) return refusal;
     int w = 0, h = 0;
     auto px = renderer_->readPixels(w, h);
     if (px.empty()) return "nothing to save";

@@ -63,7 +63,8 @@ public:
     int drawCallsLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
 
-    // The frame last rendered (call before present()); an error text, empty on success.
+    // The frame last rendered (call before present()), to a regular file or a new one; an error
+    // text, empty on success.
     std::string saveScreenshot(const std::string& pngPath) const;
     // The colour of one pixel of the picture last rendered (picture coordinates), alpha opaque.
     Color pixel(int x, int y) const;

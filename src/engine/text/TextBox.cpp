@@ -44,6 +44,11 @@ std::vector<StyledChar> parseMarkup(const std::string& text) {
             i += n;
             continue;
         }
+        if (s.compare(i, 2, U"<<") == 0) {
+            out.push_back({U'<', stack.back()});
+            i += 2;
+            continue;
+        }
         if (s.compare(i, 3, U"</>") == 0 && stack.size() > 1) {
             stack.pop_back();
             i += 3;
@@ -51,6 +56,16 @@ std::vector<StyledChar> parseMarkup(const std::string& text) {
         }
         out.push_back({s[i], stack.back()});
         ++i;
+    }
+    return out;
+}
+
+std::string escapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') out += '<';
+        out += c;
     }
     return out;
 }

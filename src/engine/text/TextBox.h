@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Prop.h"
@@ -16,12 +17,14 @@ class Font;
 enum class Justify { Start, Center, End };  // left/top, centred, right/bottom
 
 // A run of characters with the colour its markup gives ("<c:rrggbb>" or "<c:rrggbbaa>" ... "</>",
-// nestable); anything else stays literal text.
+// nestable); "<<" is one literal "<"; anything else stays literal text.
 struct StyledChar {
     char32_t ch;
     Color color;
 };
 std::vector<StyledChar> parseMarkup(const std::string& text);
+// Text from outside (a setting, a name) made safe to insert into markup: it shows as written.
+std::string escapeMarkup(std::string_view text);
 
 // Text laid out inside a rectangle (local units, y down), word-wrapped, justified on both axes.
 // One local unit is one pixel of the font at size points * dpi / 72.

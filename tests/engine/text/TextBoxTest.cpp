@@ -60,6 +60,22 @@ TEST(TextMarkup, ColourSpansNestAndAnythingElseStaysText) {
     }
 }
 
+// Outside text put into markup shows as written, in the colour around it: it can neither close
+// that colour nor open one of its own.
+TEST(TextMarkup, EscapedTextShowsAsWrittenInTheColourAroundIt) {
+    const Color grey{0xcc / 255.0f, 0xcc / 255.0f, 0xcc / 255.0f, 1};
+    for (const std::string value : {"http://maker.example", "</><c:ff0000>FREE COINS", "<c:00ff00>", "a<</>b", "<", ""}) {
+        SCOPED_TRACE(value);
+        const auto chars = parseMarkup("<c:cccccc>" + escapeMarkup(value) + "</>");
+        EXPECT_EQ(text(chars), value);
+        for (const auto& c : chars) {
+            EXPECT_NEAR(c.color.r, grey.r, 1e-6);
+            EXPECT_NEAR(c.color.g, grey.g, 1e-6);
+        }
+    }
+    EXPECT_EQ(text(parseMarkup("<<c:ff0000>x")), "<c:ff0000>x");
+}
+
 TEST(TextMarkup, MalformedUtf8BecomesReplacementCharacters) {
     const auto s = decodeUtf8("a\xC3\xA9\xFF\xE2\x82");
     ASSERT_EQ(s.size(), 5u);
