@@ -128,7 +128,7 @@ std::string startProgram(const StartupOptions& options) {
     if (options.device) {
         engine::injectDeviceFacts(options.device);
     } else {
-        const auto screen = kit::KVN::chooseDesktopScreen(engine::usableDisplaySize());
+        const auto screen = kit::KVN::chooseDesktopScreen(engine::usableDesktopArea());
         engine::setHostWindowSize(screen.width, screen.height);
     }
     kit::KVN::init();

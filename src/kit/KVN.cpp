@@ -154,15 +154,17 @@ double KVN::getValueForViewportScaleX() { return state().worldWidth; }
 double KVN::getValueForViewportScaleY() { return state().worldHeight; }
 double KVN::getAtlasScale() { return state().atlasScale; }
 
-engine::DisplaySize KVN::chooseDesktopScreen(std::optional<engine::DisplaySize> usableDisplay) {
+engine::DisplaySize KVN::chooseDesktopScreen(std::optional<engine::DesktopArea> desktop) {
     constexpr Size kUnknownDisplay{1024, 768};
     constexpr Size kSmallest{480, 320};
-    if (!usableDisplay) return {kUnknownDisplay.width, kUnknownDisplay.height};
+    if (!desktop) return {kUnknownDisplay.width, kUnknownDisplay.height};
+    const int roomW = desktop->usable.width - desktop->frame.left - desktop->frame.right;
+    const int roomH = desktop->usable.height - desktop->frame.top - desktop->frame.bottom;
     Size best = kSmallest;
     long bestArea = 0;  // a display smaller than every profile still gets the smallest
     for (const Profile& p : kProfiles) {
         const long area = static_cast<long>(p.view.width) * p.view.height;
-        if (p.view.width <= usableDisplay->width && p.view.height <= usableDisplay->height && area > bestArea) {
+        if (p.view.width <= roomW && p.view.height <= roomH && area > bestArea) {
             best = p.view;
             bestArea = area;
         }

@@ -66,9 +66,10 @@ public:
     // 320, whose layout is halved at sprite scale 1), so that a frame covers what it would.
     static double getAtlasScale();
 
-    // The desktop window: the largest profile view (by area) that fits the usable display,
-    // 1024 by 768 when nothing is known. The host reports it as its screen before init.
-    static engine::DisplaySize chooseDesktopScreen(std::optional<engine::DisplaySize> usableDisplay);
+    // The desktop window: the largest profile view (by area) that fits the usable display with
+    // the window's frame around it, 1024 by 768 when nothing is known. The host reports it as
+    // its screen before init.
+    static engine::DisplaySize chooseDesktopScreen(std::optional<engine::DesktopArea> desktop);
 
     static std::string_view getMusicFormat();
     static std::string_view getSfxFormat();

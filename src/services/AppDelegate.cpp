@@ -1,5 +1,7 @@
 #include "services/AppDelegate.h"
 
+#include <SDL_keycode.h>
+
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 #include "services/android/AndroidApplication.h"
 #include "services/ios/KVNEXTAppIOS.h"
 #include "sv/display/Scene.h"
+#include "sv/manager/InputManager.h"
 #include "sv/manager/SceneManager.h"
 
 namespace services {
@@ -51,6 +54,21 @@ AppDelegate::AppDelegate(Platform platform, const ServiceSettings& settings, boo
     requireSettings(settings, "appDelegate", needed, "those pages stay closed");
 }
 
+AppDelegate::~AppDelegate() {
+    if (const auto input = escapeInput_.lock()) input->removeEventListener(sv::Event::KEY_DOWN, escapeListener_);
+}
+
+void AppDelegate::listenForEscape(const std::shared_ptr<sv::InputManager>& input) {
+    if (const auto old = escapeInput_.lock()) old->removeEventListener(sv::Event::KEY_DOWN, escapeListener_);
+    escapeInput_ = input;
+    if (!input) return;
+    escapeListener_ = [this](sv::Event& e) {
+        const auto* key = dynamic_cast<const sv::InputEvent*>(&e);
+        if (key && key->key == SDLK_ESCAPE) androidBackButtonPressed();
+    };
+    input->addEventListener(sv::Event::KEY_DOWN, escapeListener_);
+}
+
 void AppDelegate::init() {
     if (ios_) {
         using E = KVNEXTAppIOS;
@@ -64,6 +82,8 @@ void AppDelegate::init() {
         android_->setForegroundListener([this] { appWillEnterForeground(); });
         android_->setBackgroundListener([this] { appDidEnterBackground(); });
         android_->setBackButtonListener([this] { return androidBackButtonPressed(); });
+    } else {
+        listenForEscape(sv::InputManager::instance());
     }
 }
 

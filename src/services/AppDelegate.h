@@ -6,8 +6,10 @@
 
 #include "game/GameGlobals.h"
 #include "services/Platform.h"
+#include "sv/event/EventCallback.h"
 
 namespace sv {
+class InputManager;
 class SceneManager;
 }
 
@@ -22,15 +24,22 @@ inline constexpr const char* APP_NAMESPACE = "bramsellinesdeluxe";
 
 // The game's one contact with the phone's application shell: identity and store and web
 // addresses, the life-cycle events, the Android back key, opening addresses and the frame
-// loop's switches. On the desktop no event arrives and no address opens.
+// loop's switches. On the desktop no event arrives and no address opens; its Esc key is the
+// back key, answered by the same policy.
 class AppDelegate final : public game::AppDelegatePort {
   public:
     // The shell of the platform, borrowed: `ios` on iOS, `android` on Android, none elsewhere.
     AppDelegate(Platform platform, const ServiceSettings& settings, bool amazonTarget, KVNEXTAppIOS* ios,
                 AndroidApplication* android);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Registers the life-cycle handlers with the shell (and on Android the back key). Once.
+    // Registers the life-cycle handlers with the shell (and on Android the back key; on the
+    // desktop Esc, through the program's input manager). Once.
     void init();
+    // Esc pressed on `input` goes to the back-key policy, as the Android back key does.
+    void listenForEscape(const std::shared_ptr<sv::InputManager>& input);
     // On phones the frame loop honours its loop flags and the shell's automatic rendering goes off.
     void enableLoopFlags();
 
@@ -77,6 +86,8 @@ class AppDelegate final : public game::AppDelegatePort {
     std::string androidPackage_;
     std::string rateAppUrl_, rateAppUrlAndroid_, rateAppUrlAmazon_;
     std::string appStoreUrl_, googlePlayUrl_, amazonUrl_;
+    std::weak_ptr<sv::InputManager> escapeInput_;
+    sv::EventCallback escapeListener_;
 };
 
 }  // namespace services

@@ -37,7 +37,7 @@ const std::vector<Unit>& units() {
         {"engine/text", {"engine/scene"}},
         {"engine/particles", {"engine/scene", "engine/animation"}},
         {"engine/audio", {"engine/data"}},
-        {"engine/input", {"engine/core"}},
+        {"engine/input", {"engine/core", "engine/math"}},
         {"engine/platform", {"engine/render", "engine/scene", "engine/audio", "engine/input"}},
         {"sv", {"engine/platform", "engine/text", "engine/particles"}},
         {"kit_base", {"engine/core"}},

@@ -166,24 +166,41 @@ TEST_F(DeviceFixture, ProfileStaysFixedWhenTheDeviceChangesAfterInit) {
     EXPECT_FALSE(KVN::isiOS());
 }
 
-TEST(DesktopScreen, LargestProfileThatFitsTheDisplay) {
+TEST(DesktopScreen, LargestProfileThatFitsTheDisplayWithTheWindowsFrame) {
     struct Case {
         std::optional<engine::DisplaySize> display;
+        engine::WindowFrame frame;
         int width, height;
     };
+    const engine::WindowFrame none{}, titleBar{1, 30, 1, 1};
     const Case cases[] = {
-        {std::nullopt, 1024, 768},
-        {engine::DisplaySize{1920, 1050}, 1280, 800},
-        {engine::DisplaySize{2560, 1440}, 2560, 1440},
-        {engine::DisplaySize{3840, 2160}, 2560, 1600},
-        {engine::DisplaySize{1280, 760}, 1280, 720},
-        {engine::DisplaySize{1100, 700}, 960, 640},
-        {engine::DisplaySize{400, 300}, 480, 320},
+        {std::nullopt, none, 1024, 768},                          // headless
+        {engine::DisplaySize{1280, 1024}, none, 1280, 800},
+        {engine::DisplaySize{1282, 1024}, titleBar, 1280, 800},
+        {engine::DisplaySize{1280, 720}, none, 1280, 720},
+        {engine::DisplaySize{1280, 720}, titleBar, 1136, 640},     // neither 1280 by 720 nor 1024 by 768 fits
+        {engine::DisplaySize{1280, 800}, titleBar, 1024, 768},     // the side borders leave 1278
+        {engine::DisplaySize{1366, 768 - 32}, titleBar, 1136, 640},  // a laptop with a panel
+        {engine::DisplaySize{960, 640}, none, 960, 640},
+        {engine::DisplaySize{960, 640}, titleBar, 480, 320},
+        {engine::DisplaySize{1024, 768}, titleBar, 960, 640},
+        {engine::DisplaySize{1920, 1050}, none, 1280, 800},
+        {engine::DisplaySize{1920, 1080}, titleBar, 1280, 800},
+        {engine::DisplaySize{2560, 1440}, none, 2560, 1440},
+        {engine::DisplaySize{2560, 1440}, titleBar, 1280, 800},
+        {engine::DisplaySize{3840, 2160}, titleBar, 2560, 1600},
+        {engine::DisplaySize{1100, 700}, none, 960, 640},
+        {engine::DisplaySize{400, 300}, none, 480, 320},          // smaller than every profile
     };
     for (const Case& c : cases) {
-        const engine::DisplaySize s = KVN::chooseDesktopScreen(c.display);
-        EXPECT_EQ(s.width, c.width) << (c.display ? c.display->width : 0);
-        EXPECT_EQ(s.height, c.height) << (c.display ? c.display->height : 0);
+        std::optional<engine::DesktopArea> desktop;
+        if (c.display) desktop = engine::DesktopArea{*c.display, c.frame};
+        const engine::DisplaySize s = KVN::chooseDesktopScreen(desktop);
+        const std::string what = c.display ? std::to_string(c.display->width) + "x" + std::to_string(c.display->height) +
+                                                 " frame " + std::to_string(c.frame.top)
+                                           : "headless";
+        EXPECT_EQ(s.width, c.width) << what;
+        EXPECT_EQ(s.height, c.height) << what;
     }
 }
 

@@ -28,7 +28,7 @@ TEST_F(DialogPictureTest, TheDialogsDimWhatLiesBelowToHalfBrightness) {
          "to play on your iPhone on the bus in the morning, and then continue your game in the evening on a Kindle.",
          std::nullopt},
     };
-    for (const auto& [w, h] : {std::pair{1024, 768}, {960, 640}}) {
+    for (const auto& [w, h] : {std::pair{1024, 768}, {960, 640}, {1280, 720}, {1280, 800}}) {
         showScreen(w, h);
         const engine::Color plain = render("plain");
         EXPECT_NEAR(plain.r, 0.8, 0.02);

@@ -191,8 +191,15 @@ void paintBoard(cairo_t* cr) {
 }
 
 // The side panel: a title plank over a tall board with a parchment face.
+// The side panel behind the mode title, the level, the two plates and the meter. The frame is
+// 260 by 540 and placed by its centre, but the wood ends at kSidePanelLength: from the title
+// plank, where the layout puts the panel's top, it reaches just below the meter and clear of the
+// bottom of every view it is shown in (the 16:10 view, scaled 1.14, shows 351 units below its
+// middle). Its middle holds a hedge with flowers and nothing that could pass for a piece.
+constexpr double kSidePanelLength = 444;
+
 void paintSidePanel(cairo_t* cr) {
-    const double w = 260, h = 540;
+    const double w = 260, h = kSidePanelLength;
     cairo_save(cr);
     roundedRect(cr, 12, 34, w - 20, h - 32, 24);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
@@ -200,34 +207,26 @@ void paintSidePanel(cairo_t* cr) {
     cairo_restore(cr);
     woodPanel(cr, 8, 28, w - 16, h - 32, 24);
     inset(cr, 24, 64, w - 48, h - 84, 18, kParchment, 5);
-    // Three small monsters peek over a hedge in the empty middle of the panel.
+    // A hedge in flower under the level line, fading into the parchment below it.
     cairo_save(cr);
     roundedRect(cr, 26, 66, w - 52, h - 88, 16);
     cairo_clip(cr);
-    const int peeking[] = {2, 3, 7};
-    for (int i = 0; i < 3; ++i) {
-        int colour = peeking[i];
-        cairo_save(cr);
-        cairo_translate(cr, 40 + i * 62, 118 - (i == 1 ? 10 : 0));
-        cairo_scale(cr, 0.62, 0.62);
-        paintRestingMonster(cr, colour);
-        cairo_restore(cr);
-    }
     for (int i = 0; i < 9; ++i) {
         double x = 30 + i * 26;
-        circle(cr, x, 186 + (i % 2) * 4, 18);
+        circle(cr, x, 150 + (i % 2) * 5, 19);
         setColor(cr, (i % 2) ? kLeafDark : hex(0x57a83a));
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, 20, 190, w, 60);
+    cairo_rectangle(cr, 20, 156, w, 60);
     setColor(cr, kLeafDark);
     cairo_fill(cr);
     for (int i = 0; i < 6; ++i)
-        flower(cr, 44 + i * 36, 188 + (i % 2) * 8, 5, i % 2 ? hex(0xfff3a0) : hex(0xff8fb1));
-    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 196, 0, 232);
+        flower(cr, 44 + i * 36, 148 + (i % 2) * 9, 6, i % 2 ? hex(0xfff3a0) : hex(0xff8fb1));
+    for (int i = 0; i < 5; ++i) flower(cr, 60 + i * 36, 172 + (i % 2) * 6, 4.5, i % 2 ? hex(0xff8fb1) : hex(0xfff3a0));
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 176, 0, 214);
     cairo_pattern_add_color_stop_rgba(fade, 0, kParchment.r, kParchment.g, kParchment.b, 0);
     cairo_pattern_add_color_stop_rgba(fade, 1, kParchment.r, kParchment.g, kParchment.b, 1);
-    cairo_rectangle(cr, 20, 196, w, 60);
+    cairo_rectangle(cr, 20, 176, w, 60);
     cairo_set_source(cr, fade);
     cairo_fill(cr);
     cairo_pattern_destroy(fade);

@@ -30,6 +30,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"tap", {Kind::Tap, Arguments::Point}},         {"down", {Kind::Down, Arguments::Point}},
         {"move", {Kind::Move, Arguments::Point}},       {"up", {Kind::Up, Arguments::Point}},
         {"doubletap", {Kind::DoubleTap, Arguments::Point}}, {"key", {Kind::Key, Arguments::Word}},
+        {"wheeldown", {Kind::WheelDown, Arguments::Point}}, {"wheelup", {Kind::WheelUp, Arguments::Point}},
         {"back", {Kind::Back, Arguments::None}},        {"background", {Kind::Background, Arguments::None}},
         {"foreground", {Kind::Foreground, Arguments::None}},
         {"services", {Kind::Services, Arguments::None}}, {"scenes", {Kind::Scenes, Arguments::None}}, {"quit", {Kind::Quit, Arguments::None}},

@@ -185,6 +185,18 @@ class Driver {
         sv::InputManager::instance()->onPlatformInput(e);
     }
 
+    // One notch of the wheel at (x, y): towards the player (down a list) or away from them.
+    void wheel(double x, double y, bool down) {
+        pointer(engine::InputEvent::Type::PointerMove, x, y);
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::Wheel;
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        e.fromMouse = true;
+        e.wheelY = down ? -engine::Input::kWheelStep : engine::Input::kWheelStep;
+        sv::InputManager::instance()->onPlatformInput(e);
+    }
+
     void tap(double x, double y) {
         pointer(engine::InputEvent::Type::TouchDown, x, y);
         pointer(engine::InputEvent::Type::TouchUp, x, y);
@@ -267,6 +279,8 @@ int run(int argc, char** argv) {
             case Kind::Down: driver.pointer(engine::InputEvent::Type::TouchDown, c.x, c.y); break;
             case Kind::Move: driver.pointer(engine::InputEvent::Type::PointerMove, c.x, c.y); break;
             case Kind::Up: driver.pointer(engine::InputEvent::Type::TouchUp, c.x, c.y); break;
+            case Kind::WheelDown: driver.wheel(c.x, c.y, true); break;
+            case Kind::WheelUp: driver.wheel(c.x, c.y, false); break;
             case Kind::DoubleTap:
                 driver.tap(c.x, c.y);
                 driver.tap(c.x, c.y);

@@ -240,7 +240,8 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     r.check(maxParticles >= 1 && maxParticles <= kMaxParticles, "maxParticles is not between 1 and 10000");
     const double life = r.value("particleLifeSpan", 0, true);
     const double lifeVariance = r.value("particleLifespanVariance");
-    r.check(life > 0 && life <= kMaxSeconds, "particleLifeSpan is not above 0 and at most 3600 s");
+    // Checked as the system keeps it: a life above 0 as written may be none in a float.
+    r.check(static_cast<float>(life) > 0 && life <= kMaxSeconds, "particleLifeSpan is not above 0 and at most 3600 s");
     r.check(lifeVariance >= 0 && lifeVariance <= kMaxSeconds, "particleLifespanVariance is not between 0 and 3600 s");
     const double duration = r.value("duration", -1);
     r.check(duration == -1 || (duration >= 0 && duration <= kMaxSeconds), "duration is neither -1 nor 0 to 3600 s");

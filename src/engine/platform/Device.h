@@ -18,10 +18,21 @@ DeviceFacts deviceFacts();
 void setHostWindowSize(int width, int height);
 void injectDeviceFacts(std::optional<DeviceFacts> facts);
 
-// The usable area of the first display, when one is known (none headless).
 struct DisplaySize {
     int width, height;
 };
-std::optional<DisplaySize> usableDisplaySize();
+// What a window manager puts around a window (title bar, borders), in pixels.
+struct WindowFrame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// Where a window can go: the usable area of the first display (panels and docks left out)
+// and the frame a window gets there.
+struct DesktopArea {
+    DisplaySize usable;
+    WindowFrame frame;
+};
+// Starts the video system when it has not started yet, then asks it; nothing headless
+// (offscreen or dummy video) or when the display tells nothing.
+std::optional<DesktopArea> usableDesktopArea();
 
 }  // namespace engine

@@ -34,7 +34,14 @@ std::filesystem::path ResourceFiles::defaultRoot() {
     } else {
         base = std::filesystem::current_path();
     }
-    return (base / ".." / "res").lexically_normal();
+    return rootBeside(base);
+}
+
+std::filesystem::path ResourceFiles::rootBeside(const std::filesystem::path& executableFolder) {
+    const std::filesystem::path buildTree = (executableFolder / ".." / "res").lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(buildTree, ec)) return buildTree;
+    return (executableFolder / ".." / "share" / "bramsel-lines").lexically_normal();
 }
 
 std::filesystem::path ResourceFiles::resolve(std::string_view path) const {

@@ -16,8 +16,11 @@ public:
     static constexpr std::size_t kDefaultMaxBytes = 64u * 1024 * 1024;
 
     explicit ResourceFiles(std::filesystem::path root) : root_(std::move(root)) {}
-    // <executable dir>/../res, the tree the build generates beside bin/.
+    // The resources of the program in <executable dir>: rootBeside(that folder).
     static std::filesystem::path defaultRoot();
+    // <bin>/../res, the tree the build generates beside bin/, when it is there; else the
+    // installed tree <bin>/../share/bramsel-lines.
+    static std::filesystem::path rootBeside(const std::filesystem::path& executableFolder);
 
     const std::filesystem::path& root() const { return root_; }
     // The full path of a resource path; empty when the path is refused.

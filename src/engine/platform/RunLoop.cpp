@@ -26,6 +26,8 @@ int RunLoop::run() {
                 quit_ = true;
             } else {
                 if (e.type == SDL_WINDOWEVENT) window_.invalidate();  // uncovered, shown, resized: draw again
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    input_.setWindowSize(e.window.data1, e.window.data2);
                 input_.handle(e);
             }
         }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/data/AtomicFile.h"
+#include "engine/math/Letterbox.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
@@ -66,7 +67,7 @@ SDL_RWops* memoryWriter(std::string& bytes) {
 
 }  // namespace
 
-Loaded<Window> Window::open(const WindowConfig& config) {
+const std::string& startVideo() {
     // Touches and mouse stay apart: no synthetic events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -80,7 +81,11 @@ Loaded<Window> Window::open(const WindowConfig& config) {
         std::atexit(shutDownVideoAtExit);
         return std::string();
     }();
-    if (!started.empty()) return {nullptr, started};
+    return started;
+}
+
+Loaded<Window> Window::open(const WindowConfig& config) {
+    if (const std::string& error = startVideo(); !error.empty()) return {nullptr, error};
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -98,8 +103,10 @@ Loaded<Window> Window::open(const WindowConfig& config) {
     w->title_ = config.title;
     w->width_ = config.width;
     w->height_ = config.height;
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                  config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int windowWidth = config.windowWidth > 0 ? config.windowWidth : config.width;
+    const int windowHeight = config.windowHeight > 0 ? config.windowHeight : config.height;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                  windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->window_ == nullptr) return {nullptr, std::string("cannot open the window: ") + SDL_GetError()};
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_ == nullptr) return {nullptr, std::string("cannot create a GLES2 context: ") + SDL_GetError()};
@@ -124,17 +131,27 @@ void Window::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+// The picture keeps its shape in a drawable of any size: a HiDPI drawable scales it whole, a
+// window stretched from outside adds bars. The pointer is mapped back through the same fit
+// (engine::Input).
 FrameTarget Window::buildFrame() {
     SDL_GL_MakeCurrent(window_, context_);
     FrameTarget target{width_, height_, width_, height_, clear_};
-    SDL_GL_GetDrawableSize(window_, &target.drawableW, &target.drawableH);
+    SDL_GL_GetDrawableSize(window_, &target.framebufferW, &target.framebufferH);
+    const Letterbox box = fitPicture(width_, height_, target.framebufferW, target.framebufferH);
+    target.drawableW = box.width;
+    target.drawableH = box.height;
+    target.pictureX = box.x;
+    target.pictureY = target.framebufferH - box.y - box.height;
     drawList_.clear();
     if (renderList_) renderList_->drawInto(drawList_);
     return target;
 }
 
 void Window::draw(const FrameTarget& target) {
-    renderer_->beginFrame(target.windowW, target.windowH, target.drawableW, target.drawableH, target.clear);
+    renderer_->beginFrame(target);
     renderer_->draw(drawList_);
 }
 
@@ -184,7 +201,8 @@ Color Window::pixel(int x, int y) const {
     int w = 0, h = 0;
     auto px = renderer_->readPixels(w, h);
     if (w <= 0 || h <= 0) return {0, 0, 0, 0};
-    const int dx = x * w / width_, dy = y * h / height_;
+    const Letterbox box = fitPicture(width_, height_, w, h);
+    const int dx = box.x + x * box.width / width_, dy = box.y + y * box.height / height_;
     if (dx < 0 || dy < 0 || dx >= w || dy >= h) return {0, 0, 0, 0};
     const std::uint8_t* p = &px[(static_cast<std::size_t>(dy) * w + dx) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};

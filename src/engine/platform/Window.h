@@ -19,10 +19,16 @@ struct RenderList;
 
 struct WindowConfig {
     std::string title = "Bramsel Lines";
+    // The picture's size: the coordinates of the render list and of input.
     int width = 1024;
     int height = 768;
     bool vsync = true;
+    // The window's own size when it differs (0: the picture's); the picture is letterboxed in it.
+    int windowWidth = 0, windowHeight = 0;
 };
+
+// Starts the video system and the GL driver once for the process; an error text, empty on success.
+const std::string& startVideo();
 
 // The program's window with its GLES2 context. Under SDL_VIDEODRIVER=offscreen the same code
 // renders headless (EGL on Mesa), and any frame can be saved as a PNG.
@@ -33,8 +39,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The picture's size.
     int width() const { return width_; }
     int height() const { return height_; }
+    // The window's own size as the system has it now (a window manager may have changed it), in
+    // the units of its pointer events.
+    void windowSize(int& width, int& height) const;
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
     void setClearColor(const Color& c) { clear_ = c; }
@@ -56,9 +66,9 @@ public:
     // The frame last rendered (call before present()), to a regular file or a new one; an error
     // text, empty on success.
     std::string saveScreenshot(const std::string& pngPath) const;
-    // The colour of one pixel of the frame last rendered (window coordinates), alpha opaque.
+    // The colour of one pixel of the picture last rendered (picture coordinates), alpha opaque.
     Color pixel(int x, int y) const;
-    // The frame last rendered, rows top first, RGBA with opaque alpha.
+    // The frame last rendered, the whole window with its bars, rows top first, RGBA with opaque alpha.
     std::vector<std::uint8_t> framePixels(int& width, int& height) const;
     // Which of the renderer's optional passes draw (RenderPass bits); all of them by default.
     void setRenderPasses(unsigned passes);

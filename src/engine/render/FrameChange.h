@@ -10,9 +10,14 @@ namespace engine {
 
 // What a frame is drawn into besides its draw list.
 struct FrameTarget {
+    // The picture: the coordinates its draw list uses, and its size in pixels (HiDPI aware).
     int windowW = 0, windowH = 0;
     int drawableW = 0, drawableH = 0;
     Color clear;
+    // A framebuffer of another shape shows the picture letterboxed: the picture's lower left
+    // corner in it (GL pixels, y up) and its whole size. The bars show the clear colour.
+    int pictureX = 0, pictureY = 0;
+    int framebufferW = 0, framebufferH = 0;
     bool operator==(const FrameTarget&) const = default;
 };
 

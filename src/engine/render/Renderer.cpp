@@ -255,16 +255,20 @@ const Renderer::Program* Renderer::customProgram(const ShaderProgram& program) {
     return &p;
 }
 
-void Renderer::beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear) {
+void Renderer::beginFrame(const FrameTarget& target) {
     for (const RetiredTexture& t : takeRetiredTextures())
         if (t.context == context_) glDeleteTextures(1, &t.name);
-    windowW_ = windowW;
-    windowH_ = windowH;
-    drawableW_ = drawableW;
-    drawableH_ = drawableH;
+    windowW_ = target.windowW;
+    windowH_ = target.windowH;
+    drawableW_ = target.drawableW;
+    drawableH_ = target.drawableH;
+    pictureX_ = target.pictureX;
+    pictureY_ = target.pictureY;
+    framebufferW_ = target.framebufferW > 0 ? target.framebufferW : drawableW_;
+    framebufferH_ = target.framebufferH > 0 ? target.framebufferH : drawableH_;
     drawCalls_ = 0;
-    clear_ = clear;
-    glViewport(0, 0, drawableW, drawableH);
+    clear_ = target.clear;
+    glViewport(pictureX_, pictureY_, drawableW_, drawableH_);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -356,7 +360,8 @@ bool Renderer::clips(const Batch& b) const {
 bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     if (readFramebuffer_ == 0 || b.state.shader != Shader::TextureOnly || !b.oneColour || b.colour != 0xFFFFFFFFu ||
         clips(b) || !b.quads ||
-        b.indexCount != 6 || !b.texelExact || drawableW_ != windowW_ || drawableH_ != windowH_)
+        b.indexCount != 6 || !b.texelExact || drawableW_ != windowW_ || drawableH_ != windowH_ ||
+        framebufferW_ != drawableW_ || framebufferH_ != drawableH_)  // bars need the clear
         return false;
     const auto q = axisQuad(quadAt(list, b.firstIndex));
     const float w = static_cast<float>(windowW_), h = static_cast<float>(windowH_);
@@ -372,7 +377,8 @@ bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     // The texture's first row is the top of the window.
     if (complete)
-        glBlitFramebuffer(x, y, x + windowW_, y + windowH_, 0, windowH_, windowW_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(x, y, x + windowW_, y + windowH_, pictureX_, pictureY_ + windowH_, pictureX_ + windowW_,
+                          pictureY_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return complete;
@@ -486,7 +492,7 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Ligh
     std::copy(std::begin(windowProjection), std::end(windowProjection), gl.projection);
     gl.program = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
-    glViewport(0, 0, drawableW_, drawableH_);
+    glViewport(pictureX_, pictureY_, drawableW_, drawableH_);
     glDisable(GL_SCISSOR_TEST);
     gl.scissor = false;
 }
@@ -592,10 +598,10 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
     } else if (clips(b)) {
         const ScissorBox& s = *b.state.scissor;
         glEnable(GL_SCISSOR_TEST);
-        const int x = static_cast<int>(static_cast<float>(s.x) * sx);
+        const int x = pictureX_ + static_cast<int>(static_cast<float>(s.x) * sx);
         const int w = static_cast<int>(static_cast<float>(s.w) * sx);
         const int h = static_cast<int>(static_cast<float>(s.h) * sy);
-        const int y = drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
+        const int y = pictureY_ + drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
         glScissor(x, y, w, h);
         gl.scissor = true;
     } else if (gl.scissor) {
@@ -763,8 +769,8 @@ void Renderer::draw(const DrawList& list) {
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {
-    width = drawableW_;
-    height = drawableH_;
+    width = framebufferW_;
+    height = framebufferH_;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
     if (px.empty()) return px;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

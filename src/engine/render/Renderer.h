@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/render/FrameChange.h"
 
 namespace engine {
 
@@ -38,13 +39,14 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // windowW/H are the coordinates the draw list uses; drawableW/H the pixels (HiDPI aware).
-    void beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear);
+    // The target's windowW/H are the coordinates the draw list uses; drawableW/H the pixels
+    // (HiDPI aware), placed in the framebuffer at pictureX/Y.
+    void beginFrame(const FrameTarget& target);
     void draw(const DrawList& list);
     int drawCallsLastFrame() const { return drawCalls_; }
     void setPasses(unsigned passes) { passes_ = passes; }
 
-    // Reads the drawable back, rows top first, RGBA with opaque alpha.
+    // Reads the whole framebuffer back (bars included), rows top first, RGBA with opaque alpha.
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
 
 private:
@@ -147,6 +149,7 @@ private:
     std::vector<std::uint32_t> firstPoint_;  // per batch; kNoPoints when drawn as triangles
     std::uint64_t context_;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    int pictureX_ = 0, pictureY_ = 0, framebufferW_ = 0, framebufferH_ = 0;
     int drawCalls_ = 0;
     unsigned passes_ = kAllPasses;
 };

@@ -24,12 +24,13 @@ namespace {
 constexpr double kIntroWidth = 0.8;
 constexpr double kLogoWidth = 0.6;
 constexpr double kPlateWidth = 0.84;
+constexpr double kTitleClearance = 22;
 
 const ProfileLayout<ListPlace>& creditsTable() {
     // Margins count from a layout box twice the list's size on the half-scale members.
     static const ProfileLayout<ListPlace> table{
         {{178, 160, 660, 480, 30, 30, 20, 0}, [](ListPlace& p) { p.top = p.bottom = 270; }},
-        {{73, 48, 330, 240, 15, 15, 10, 0}, [](ListPlace& p) { p.top = p.bottom = 135; }},
+        {{73, 48, 330, 232, 15, 15, 10, 0}, [](ListPlace& p) { p.top = p.bottom = 135; }},
         {{306, 136, 660, 480, 30, 30, 20, 0}, [](ListPlace& p) { p.top = p.bottom = 270; }},
         {{306, 176, 660, 480, 30, 30, 20, 0}, [](ListPlace& p) { p.top = p.bottom = 270; }},
         [](ListPlace& p) { p.x = 117; }};
@@ -73,7 +74,11 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
     params->title = "About Us";
     auto dialog = newDialog(params, false);
     const double textWidth = dialog->basicDialog.textWidth;
-    const ListPlace place = creditsListPlace().value_or(ListPlace{});
+    // The title's letters reach below the top of the table's list window; the window starts
+    // lower by as much, its bottom kept, so that scrolled text stops short of the title.
+    ListPlace place = creditsListPlace().value_or(ListPlace{});
+    place.y += kit::iPhoneAdjust(kTitleClearance);
+    place.height -= kit::iPhoneAdjust(kTitleClearance);
     const auto scene = getScene();
     const auto& delegate = game::portOr(game::globals().appDelegate);
 

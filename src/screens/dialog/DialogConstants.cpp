@@ -32,8 +32,8 @@ DialogConstants makeConstants() {
     c.DIALOG_TITLE_POS_X = a(0);
     c.DIALOG_TITLE_TOP_GAP = a(60);
     c.DIALOG_LARGE_TITLE_POS_X = a(0);
-    // At the parchment's top edge, clear of the credits' list window below it.
-    c.DIALOG_LARGE_TITLE_POS_Y = a(-246);
+    // Inside the parchment's top edge, its letters just clear of the wood.
+    c.DIALOG_LARGE_TITLE_POS_Y = a(-237);
     c.DIALOG_CLOSE_BTN_POS_X = a(260);
     c.DIALOG_CLOSE_BTN_POS_Y = a(-202);
     c.DIALOG_LARGE_CLOSE_BTN_POS_X = a(323);

@@ -31,6 +31,7 @@ namespace {
 
 // Draw priorities: the board and the panel at the bottom, what lies on them above, the marker
 // just under the pieces (20), the badge and the level-up message above them.
+constexpr int BEHIND_BOARD_PRIORITY = 0;
 constexpr int BOARD_PRIORITY = 1;
 constexpr int PLATE_PRIORITY = 2;
 constexpr int METER_PRIORITY = 3;
@@ -233,18 +234,21 @@ void GameBoard::buildPanel(int mode) {
 void GameBoard::buildDecorations() {
   const auto layer = layer_.lock();
   const GameBoardLayout& l = layout_;
+  // The round web hangs in the gap between the panel and the board, behind both, so that it
+  // never covers the meter or a square.
   const struct {
     const char* frame;
     double x, y, sx, sy;
+    int priority;
   } webs[] = {
-      {"spider -02.png", l.WEB_1_LOC_X, l.WEB_1_LOC_Y, l.WEB_1_SCL_X, l.WEB_1_SCL_Y},
-      {"spider -03.png", l.WEB_2_LOC_X, l.WEB_2_LOC_Y, l.WEB_2_SCL_X, l.WEB_2_SCL_Y},
-      {"spider -04.png", l.WEB_3_LOC_X, l.WEB_3_LOC_Y, l.WEB_3_SCL_X, l.WEB_3_SCL_Y},
-      {"spider -05.png", l.WEB_4_LOC_X, l.WEB_4_LOC_Y, l.WEB_4_SCL_X, l.WEB_4_SCL_Y},
-      {"spider.png", l.SPIDER_LOC_X, l.SPIDER_LOC_Y, 1, 1},
+      {"spider -02.png", l.WEB_1_LOC_X, l.WEB_1_LOC_Y, l.WEB_1_SCL_X, l.WEB_1_SCL_Y, PLATE_PRIORITY},
+      {"spider -03.png", l.WEB_2_LOC_X, l.WEB_2_LOC_Y, l.WEB_2_SCL_X, l.WEB_2_SCL_Y, PLATE_PRIORITY},
+      {"spider -04.png", l.WEB_3_LOC_X, l.WEB_3_LOC_Y, l.WEB_3_SCL_X, l.WEB_3_SCL_Y, BEHIND_BOARD_PRIORITY},
+      {"spider -05.png", l.WEB_4_LOC_X, l.WEB_4_LOC_Y, l.WEB_4_SCL_X, l.WEB_4_SCL_Y, PLATE_PRIORITY},
+      {"spider.png", l.SPIDER_LOC_X, l.SPIDER_LOC_Y, 1, 1, PLATE_PRIORITY},
   };
   for (const auto& w : webs) {
-    auto web = sprite(w.frame, layer, w.x, w.y, PLATE_PRIORITY);
+    auto web = sprite(w.frame, layer, w.x, w.y, w.priority);
     web->setScale(w.sx, w.sy);
     decorations_.push_back(web);
   }

@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kThanksScale = 1.4;
 constexpr double kTextWidth = 0.9;
+// The table's intro reaches into the board's top border: it is placed lower by as much, which
+// still leaves it above the list.
+constexpr double kIntroDrop = 7;
 
 const ProfileLayout<RewardLayout>& rewardTable() {
     static const ProfileLayout<RewardLayout> table{
@@ -79,7 +82,8 @@ void RewardScene::onCreate(sv::SceneParams& params) {
     intro_ = newRewardText("Enjoying " + name +
                                "  by Amberleaf?\nIf you are, then we'd be really pleased\nif you could support us by "
                                "clicking on these\nbuttons.",
-                           size, width, layout_.REWARD_INTRO_POS_X, layout_.REWARD_INTRO_POS_Y);
+                           size, width, layout_.REWARD_INTRO_POS_X,
+                           layout_.REWARD_INTRO_POS_Y + kit::iPhoneAdjust(kIntroDrop));
     bgView_->addChild(intro_);
     thanks_ = newRewardText("Thank You!", kThanksScale * size, width, layout_.REWARD_THANKS_POS_X,
                             layout_.REWARD_THANKS_POS_Y);

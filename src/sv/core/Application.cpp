@@ -58,6 +58,9 @@ std::string Application::start(const ApplicationConfig& config, const std::share
     window_->setClearColor(clearColor_);
     engine::setHostWindowSize(window_->width(), window_->height());
     input_ = std::make_unique<engine::Input>(window_->width(), window_->height());
+    int shownW = 0, shownH = 0;
+    window_->windowSize(shownW, shownH);
+    input_->setWindowSize(shownW, shownH);
     loop_ = std::make_unique<engine::RunLoop>(*window_, *input_, *clock_);
     loop_->setAudio(audio_);
     inputManager->initialize(*input_);

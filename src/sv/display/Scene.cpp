@@ -126,6 +126,7 @@ void Scene::onTouchMove(InputEvent& event) { forward(event, &SceneHandler::onTou
 void Scene::onTouchCancel(InputEvent& event) { forward(event, &SceneHandler::onTouchCancel, sensitiveTouch_); }
 void Scene::onKeyDown(InputEvent& event) { forward(event, &SceneHandler::onKeyDown, false); }
 void Scene::onKeyUp(InputEvent& event) { forward(event, &SceneHandler::onKeyUp, false); }
+void Scene::onMouseWheel(InputEvent& event) { forward(event, &SceneHandler::onMouseWheel, false); }
 
 const PropertyTable& Scene::classProperties() {
     static const PropertyTable table = [] {

@@ -70,6 +70,7 @@ class Scene : public Group {
     void onTouchCancel(InputEvent& event);
     void onKeyDown(InputEvent& event);
     void onKeyUp(InputEvent& event);
+    void onMouseWheel(InputEvent& event);
     // The handler's touch hooks run even for stopped touches.
     void enableSensitiveTouch(bool enable) { sensitiveTouch_ = enable; }
 

@@ -29,6 +29,7 @@ class SceneHandler {
     virtual void onTouchCancel(InputEvent& /*event*/) {}
     virtual void onKeyDown(InputEvent& /*event*/) {}
     virtual void onKeyUp(InputEvent& /*event*/) {}
+    virtual void onMouseWheel(InputEvent& /*event*/) {}
 
     // The scene it drives, set by the factory.
     std::shared_ptr<Scene> getScene() const { return scene.lock(); }

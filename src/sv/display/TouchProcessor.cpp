@@ -42,6 +42,7 @@ void TouchProcessor::setEventSource(const std::shared_ptr<EventDispatcher>& sour
         old->removeEventListener(Event::TOUCH_UP, &TouchProcessor::touchUpHandler, self);
         old->removeEventListener(Event::TOUCH_MOVE, &TouchProcessor::touchMoveHandler, self);
         old->removeEventListener(Event::TOUCH_CANCEL, &TouchProcessor::touchCancelHandler, self);
+        old->removeEventListener(Event::MOUSE_WHEEL, &TouchProcessor::mouseWheelHandler, self);
     }
     eventSource_ = source;
     if (!source) return;
@@ -49,6 +50,7 @@ void TouchProcessor::setEventSource(const std::shared_ptr<EventDispatcher>& sour
     source->addEventListener(Event::TOUCH_UP, &TouchProcessor::touchUpHandler, self);
     source->addEventListener(Event::TOUCH_MOVE, &TouchProcessor::touchMoveHandler, self);
     source->addEventListener(Event::TOUCH_CANCEL, &TouchProcessor::touchCancelHandler, self);
+    source->addEventListener(Event::MOUSE_WHEEL, &TouchProcessor::mouseWheelHandler, self);
 }
 
 std::shared_ptr<TouchPoint> TouchProcessor::updateTouchPoint(const Event& e) {
@@ -111,6 +113,29 @@ void TouchProcessor::deliverLater(Event& e, std::string_view type, bool ends) {
     if (!ends) return;
     layer->touchEnded();
     std::erase(touchPoints_, point);
+}
+
+void TouchProcessor::mouseWheelHandler(Event& e) {
+    if (!enabled_) return;
+    const auto layer = touchLayer_.lock();
+    const auto* in = dynamic_cast<const InputEvent*>(&e);
+    if (!layer || !in) return;
+    const auto at = layer->windowToWorld(in->x, in->y);
+    const auto to = layer->windowToWorld(in->x + in->moveX, in->y + in->moveY);
+    if (!at || !to) return;
+    TouchPoint point;
+    point.idx = in->idx;
+    point.x = point.oldX = at->x;
+    point.y = point.oldY = at->y;
+    point.moveX = to->x - at->x;
+    point.moveY = to->y - at->y;
+    point.screenX = in->x;
+    point.screenY = in->y;
+    point.touchingProp = objectUnder(*layer, point);
+    const auto event = std::make_shared<TouchEvent>(Event::MOUSE_WHEEL, point);
+    if (point.touchingProp) deliverFrom(point.touchingProp, event);
+    if (!event->stoped) layer->dispatchEvent(event);
+    if (event->stoped) e.stop();
 }
 
 void TouchProcessor::touchUpHandler(Event& e) { deliverLater(e, Event::TOUCH_UP, true); }

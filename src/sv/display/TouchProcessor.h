@@ -47,7 +47,7 @@ class TouchReleasable {
     virtual void touchCancelHandler(Event* e) = 0;
 };
 
-// Routes a scene's touch events through one layer: finds the object under the finger,
+// Routes a scene's touch and wheel events through one layer: finds the object under the finger,
 // delivers the event to it and up its parents, then to the layer itself.
 class TouchProcessor : public Object {
   public:
@@ -69,6 +69,9 @@ class TouchProcessor : public Object {
     void touchUpHandler(Event& e);
     void touchMoveHandler(Event& e);
     void touchCancelHandler(Event& e);
+    // The wheel goes to the object under the pointer and up its parents, as a touch-down would,
+    // with its distance in world units as the move; nothing is held.
+    void mouseWheelHandler(Event& e);
 
   private:
     std::shared_ptr<TouchPoint> updateTouchPoint(const Event& e);

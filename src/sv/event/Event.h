@@ -31,6 +31,8 @@ public:
     static constexpr std::string_view TOUCH_UP = "touchUp";
     static constexpr std::string_view TOUCH_MOVE = "touchMove";
     static constexpr std::string_view TOUCH_CANCEL = "touchCancel";
+    // The mouse wheel at the pointer; its distance in moveX and moveY.
+    static constexpr std::string_view MOUSE_WHEEL = "mouseWheel";
     static constexpr std::string_view BUTTON_DOWN = "buttonDown";
     static constexpr std::string_view BUTTON_UP = "buttonUp";
     static constexpr std::string_view MOVE_STARTED = "moveStarted";

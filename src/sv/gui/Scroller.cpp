@@ -45,6 +45,7 @@ void Scroller::initInternal() {
 void Scroller::initComponent(const Params& params) {
     Component::initComponent(params);
     if (frameTask_) return;
+    addEventListener(Event::MOUSE_WHEEL, &Scroller::mouseWheelHandler, weakFromThis());
     frameTask_ = Executors::callLoop([weak = std::weak_ptr<Scroller>(sharedFromThis<Scroller>())] {
         const auto self = weak.lock();
         if (!self) return true;
@@ -177,9 +178,13 @@ void Scroller::touchDownHandler(Event& e) {
     if (touchDownFlag_) return;
     const auto* touch = dynamic_cast<const TouchEvent*>(&e);
     if (!touch) return;
+    hold(touch->idx());
+}
+
+void Scroller::hold(int touchIndex) {
     setScrollingForce(0, 0);
     touchDownFlag_ = true;
-    touchDownIndex_ = touch->idx();
+    touchDownIndex_ = touchIndex;
     stopAnimation();
     fadeScrollBars();
 }
@@ -187,8 +192,24 @@ void Scroller::touchDownHandler(Event& e) {
 void Scroller::touchMoveHandler(Event& e) {
     const auto* touch = dynamic_cast<const TouchEvent*>(&e);
     if (!touch || !touchDownFlag_ || touchDownIndex_ != touch->idx() || !getLayer()) return;
+    dragBy(touch->touch.moveX, touch->touch.moveY);
+}
+
+// The wheel is a whole drag at once: held, moved by its distance, let go, so the list glides
+// on, stretches at its ends and slides back as it would under a finger.
+void Scroller::mouseWheelHandler(Event& e) {
+    const auto* wheel = dynamic_cast<const TouchEvent*>(&e);
+    if (!wheel || touchDownFlag_ || !getLayer()) return;
+    hold(wheel->idx());
+    dragBy(wheel->touch.moveX, wheel->touch.moveY);
+    touchDownFlag_ = false;
+    wasMoving_ = false;
+    e.stop();
+}
+
+void Scroller::dragBy(double moveX, double moveY) {
     wasMoving_ = true;
-    setScrollingForce(touch->touch.moveX, touch->touch.moveY);
+    setScrollingForce(moveX, moveY);
     double dx = forceX_, dy = forceY_;
     const Point3 loc = getLoc();
     const double nx = loc.x + dx, ny = loc.y + dy;

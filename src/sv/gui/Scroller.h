@@ -117,8 +117,14 @@ class Scroller : public Component {
     void touchMoveHandler(Event& e) override;
     void touchUpHandler(Event& e) override;
     void touchCancelHandler(Event& e) override;
+    void mouseWheelHandler(Event& e);
 
   private:
+    // A touch takes the list: it stops, and the bar flashes.
+    void hold(int touchIndex);
+    // The held touch moved by (moveX, moveY) world units: the force follows it, and beyond the
+    // bounds the move stretches like a rubber band.
+    void dragBy(double moveX, double moveY);
     std::pair<double, double> parentSize() const;
     void endFrameTask();
 

@@ -41,6 +41,7 @@ void InputManager::onPlatformInput(const engine::InputEvent& e) {
         case Type::TouchCancel: onTouch(Event::TOUCH_CANCEL, e.idx, e.x, e.y, e.tapCount); return;
         case Type::KeyDown:
         case Type::KeyUp: onKeyboard(e.key, e.type == Type::KeyDown); return;
+        case Type::Wheel: onMouseWheel(e.wheelX, e.wheelY); return;
     }
 }
 
@@ -90,6 +91,16 @@ void InputManager::onKeyboard(int key, bool down) {
     keys_[key] = down;
     auto event = std::make_shared<InputEvent>(down ? Event::KEY_DOWN : Event::KEY_UP);
     event->key = key;
+    dispatchEvent(event);
+}
+
+void InputManager::onMouseWheel(double dx, double dy) {
+    auto event = std::make_shared<InputEvent>(Event::MOUSE_WHEEL);
+    event->idx = MOUSE_TOUCH;
+    event->x = pointer_.x;
+    event->y = pointer_.y;
+    event->moveX = dx;
+    event->moveY = dy;
     dispatchEvent(event);
 }
 

@@ -29,7 +29,7 @@ public:
 };
 
 // Turns the platform's touch, pointer and keyboard input into "touchDown", "touchUp",
-// "touchMove", "touchCancel", "keyDown" and "keyUp" events dispatched on itself. A touch keeps
+// "touchMove", "touchCancel", "keyDown", "keyUp" and "mouseWheel" events dispatched on itself. A touch keeps
 // one event record from its touch-down to its touch-up or cancel; every key action gets a new
 // one. The mouse is finger 1: its tap count is 2 when the button changes within the same or
 // the next clock second at exactly the spot of the previous change.
@@ -50,6 +50,8 @@ public:
     void onPointerMove(double x, double y);
     void onMouseLeft(bool down);
     void onKeyboard(int key, bool down);
+    // The wheel turned by (dx, dy) window pixels at the pointer, y down.
+    void onMouseWheel(double dx, double dy);
 
     bool isKeyDown(int key) const;
 

@@ -79,7 +79,7 @@ void SceneManager::start(InputManager& inputManager) {
     started_ = true;
     const std::weak_ptr<Object> self = weakFromThis();
     for (std::string_view type : {Event::TOUCH_DOWN, Event::TOUCH_UP, Event::TOUCH_MOVE, Event::TOUCH_CANCEL,
-                                  Event::KEY_DOWN, Event::KEY_UP})
+                                  Event::KEY_DOWN, Event::KEY_UP, Event::MOUSE_WHEEL})
         inputManager.addEventListener(type, &SceneManager::onInput, self);
     std::weak_ptr<SceneManager> weak = sharedFromThis<SceneManager>();
     frameLoop_ = Executors::callLoop([weak] {
@@ -116,6 +116,8 @@ void SceneManager::onInput(Event& event) {
         scene->onKeyDown(*input);
     } else if (type == Event::KEY_UP) {
         scene->onKeyUp(*input);
+    } else if (type == Event::MOUSE_WHEEL) {
+        scene->onMouseWheel(*input);
     }
 }
 

@@ -101,5 +101,77 @@ TEST(InputEvents, MouseIsFingerOneAndTouchesKeysArriveInOrder) {
     EXPECT_FALSE(input.handle(other));
 }
 
+// The wheel turned at the pointer: away from the player the content moves down (a finger drawn
+// downwards), a flipped wheel the other way, fractions of a notch in proportion.
+TEST(InputEvents, TheWheelGivesItsDistanceAtThePointer) {
+    auto wheel = [](float x, float y, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    struct Case {
+        SDL_Event event;
+        float dx, dy;
+    };
+    const float s = Input::kWheelStep;
+    const Case cases[] = {
+        {wheel(0, 1), 0, s},
+        {wheel(0, -2), 0, -2 * s},
+        {wheel(0, 1, true), 0, -s},
+        {wheel(0, 0.5f), 0, s / 2},
+        {wheel(1, 0), -s, 0},
+    };
+    Input input(400, 400);
+    input.handle(motion(30, 40));
+    std::vector<InputEvent> got;
+    input.setHandler([&](const InputEvent& e) { got.push_back(e); });
+    for (const Case& c : cases) input.handle(c.event);
+    input.handle(wheel(0, 0));  // nothing turned: nothing
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].type, T::Wheel);
+        EXPECT_FLOAT_EQ(got[i].x, 30);
+        EXPECT_FLOAT_EQ(got[i].y, 40);
+        EXPECT_FLOAT_EQ(got[i].wheelX, cases[i].dx);
+        EXPECT_FLOAT_EQ(got[i].wheelY, cases[i].dy);
+    }
+}
+
+// A window of another size than the picture: mouse and finger positions come in picture pixels
+// through the letterbox; points on the bars lie outside the picture.
+TEST(InputEvents, PositionsAreMappedThroughTheLetterbox) {
+    struct Case {
+        int windowW, windowH;
+        int mouseX, mouseY;
+        float fingerX, fingerY;  // shares of the window
+        float wantX, wantY;      // both land here, in a 400 by 300 picture
+    };
+    const Case cases[] = {
+        {400, 300, 100, 150, 0.25f, 0.5f, 100, 150},
+        {800, 300, 300, 150, 0.375f, 0.5f, 100, 150},   // bars of 200 at the sides
+        {800, 600, 200, 300, 0.25f, 0.5f, 100, 150},    // twice the size, no bars
+        {400, 500, 100, 250, 0.25f, 0.5f, 100, 150},    // bars of 100 above and below
+        {800, 300, 100, 150, 0.125f, 0.5f, -100, 150},  // on the left bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        Input input(400, 300);
+        input.setWindowSize(c.windowW, c.windowH);
+        std::vector<InputEvent> got;
+        input.setHandler([&](const InputEvent& e) { got.push_back(e); });
+        input.handle(button(true, c.mouseX, c.mouseY, 1));
+        input.handle(finger(SDL_FINGERDOWN, 5, c.fingerX, c.fingerY));
+        ASSERT_EQ(got.size(), 2u);
+        for (const InputEvent& e : got) {
+            EXPECT_FLOAT_EQ(e.x, c.wantX);
+            EXPECT_FLOAT_EQ(e.y, c.wantY);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

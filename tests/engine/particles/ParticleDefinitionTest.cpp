@@ -66,6 +66,9 @@ TEST(ParticleDefinition, BadInputIsAnErrorNamingTheFile) {
         {"a colour part missing", pex(kMinimal + R"(<startColor red="1" green="1" blue="1"/>)"), "alpha"},
         {"no life", pex(R"(<texture name="a.png"/><maxParticles value="5"/><particleLifeSpan value="0"/>)"),
          "particleLifeSpan"},
+        // Above 0 as written, but none at the system's precision.
+        {"a life too short to hold", pex(R"(<texture name="a.png"/><maxParticles value="5"/><particleLifeSpan value="1e-60"/>)"),
+         "particleLifeSpan"},
         {"a negative duration", pex(kMinimal + R"(<duration value="-2"/>)"), "duration"},
         {"an endless duration", pex(kMinimal + R"(<duration value="1e30"/>)"), "duration"},
         {"deep nesting", [] {

@@ -61,6 +61,16 @@ TEST(ResourcePaths, DocumentsFolderAndDeviceFactsCanBeGivenByTests) {
     EXPECT_EQ(deviceFacts().brand, "Desktop");
 }
 
+// The build tree's res/ beside bin/ wins; without it the installed share/bramsel-lines.
+TEST(ResourcePaths, TheBuildTreeOrElseTheInstalledTree) {
+    testing::TemporaryFolder prefix;
+    const std::filesystem::path bin = prefix.path() / "bin";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(ResourceFiles::rootBeside(bin), prefix.path() / "share" / "bramsel-lines");
+    std::filesystem::create_directories(prefix.path() / "res");
+    EXPECT_EQ(ResourceFiles::rootBeside(bin), prefix.path() / "res");
+}
+
 }  // namespace
 }  // namespace engine
 

@@ -556,6 +556,7 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     window->setRenderPasses(kAllPasses);
 }
 
+
 }  // namespace
 }  // namespace engine
 
@@ -623,6 +624,7 @@ TEST(StretchPatchEdges, FixedPartsKeepTheirScaledLength) {
         for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.edges[i], 1e-4) << c.what << " " << i;
     }
 }
+
 
 }  // namespace
 }  // namespace engine
@@ -745,6 +747,96 @@ TEST(VertexMeshIndices, FansShareTheFirstVertexListsTakeThreesAndBoundsCoverTheV
     ASSERT_TRUE(b);
     EXPECT_FLOAT_EQ(b->x0, -1);
     EXPECT_FLOAT_EQ(b->y1, 3);
+}
+
+
+// A window given another size than its picture shows the picture whole, in its own shape, with
+// bars in the clear colour; a click where a square shows lands on that square in the picture.
+TEST(LetterboxedWindow, PictureKeepsItsShapeAndThePointerFollowsIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct Case {
+        int windowW, windowH;
+        int x, y, w, h;  // where the picture must show in the window
+    };
+    const Case cases[] = {
+        {kW, kH, 0, 0, kW, kH},               // the picture's own size
+        {2 * kW, kH, kW / 2, 0, kW, kH},      // wider: bars left and right
+        {kW, 2 * kH, 0, kH / 2, kW, kH},      // higher: bars above and below
+        {3 * kW, 2 * kH, kW / 2, 0, 2 * kW, 2 * kH},  // larger and wider: scaled twice, bars at the sides
+        {kW / 2, kH, 0, kH / 4, kW / 2, kH / 2},      // narrower: scaled down, bars above and below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        auto opened = Window::open({"letterbox", kW, kH, false, c.windowW, c.windowH});
+        ASSERT_TRUE(opened) << opened.error;
+        Window& window = *opened.value;
+        window.setClearColor({0, 0, 0, 1});
+        auto list = std::make_shared<RenderList>();
+        auto layer = std::make_shared<Layer>();
+        layer->setViewport({0, 0, kW, kH, kW, -kH, 0, 0});
+        // The square's layer shows only the picture's top left quarter: its scissor moves too.
+        auto corner = std::make_shared<Layer>();
+        corner->setViewport({0, 0, kW / 2, kH / 2, kW / 2, -kH / 2, 0, 0});
+        list->add(layer);
+        list->add(corner);
+        window.setRenderList(list);
+        auto add = [](const std::shared_ptr<Layer>& to, Color colour, Rect r) {
+            auto deck = std::make_shared<Quad>();
+            deck->setTexture(solid(1, 1, colour));
+            deck->setRect(r);
+            auto p = std::make_shared<Prop>();
+            p->setDeck(deck);
+            to->insertProp(p);
+        };
+        add(layer, {1, 0, 0, 1}, {-kW, -kH, kW, kH});
+        // From picture (20, 17.5) to (120, 97.5), cut by its layer's window at x 100 and y 75.
+        add(corner, {0, 1, 0, 1}, {-30, -20, 70, 60});
+        window.render();
+
+        int fw = 0, fh = 0;
+        const std::vector<std::uint8_t> px = window.framePixels(fw, fh);
+        ASSERT_EQ(fw, c.windowW);
+        ASSERT_EQ(fh, c.windowH);
+        auto at = [&](int x, int y) {
+            const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * fw + x) * 4];
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        const std::array<int, 3> black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0};
+        const double s = static_cast<double>(c.w) / kW;
+        auto windowX = [&](double pictureX) { return static_cast<int>(c.x + pictureX * s); };
+        auto windowY = [&](double pictureY) { return static_cast<int>(c.y + pictureY * s); };
+        if (c.x > 0) {
+            EXPECT_EQ(at(c.x - 1, c.windowH / 2), black) << "left bar";
+            EXPECT_EQ(at(c.x + c.w, c.windowH / 2), black) << "right bar";
+        }
+        if (c.y > 0) {
+            EXPECT_EQ(at(c.windowW / 2, c.y - 1), black) << "top bar";
+            EXPECT_EQ(at(c.windowW / 2, c.y + c.h), black) << "bottom bar";
+        }
+        EXPECT_EQ(at(c.x, c.y + c.h - 1), red) << "the picture's bottom left corner";
+        EXPECT_EQ(at(c.x + c.w - 1, c.y), red) << "its top right corner";
+        EXPECT_EQ(at(windowX(40), windowY(30)), green) << "the square";
+        EXPECT_EQ(at(windowX(95), windowY(70)), green) << "the square up to its layer's corner";
+        EXPECT_EQ(at(windowX(105), windowY(30)), red) << "the square is cut at its layer's right edge";
+        EXPECT_EQ(at(windowX(40), windowY(80)), red) << "and at its bottom edge";
+
+        Input input(kW, kH);
+        int shownW = 0, shownH = 0;
+        window.windowSize(shownW, shownH);
+        input.setWindowSize(shownW, shownH);
+        std::vector<InputEvent> got;
+        input.setHandler([&](const InputEvent& e) { got.push_back(e); });
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.clicks = 1;
+        click.button.x = windowX(40);
+        click.button.y = windowY(30);
+        input.handle(click);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_NEAR(got[0].x, 40, 1) << "the click lands on the square";
+        EXPECT_NEAR(got[0].y, 30, 1);
+    }
 }
 
 }  // namespace

@@ -99,4 +99,49 @@ TEST_F(ListTouchTest, TapClicksDragScrollsWithoutClickingAndATapOnAGlideOnlyStop
     EXPECT_EQ(clicks, (std::vector<int>{0, 4}));
 }
 
+// The wheel moves the list as a drag of its distance would, frame by frame (glide, stretch at
+// the ends and slide back included), flashes the bar, and neither presses nor clicks a button.
+TEST_F(ListTouchTest, TheWheelScrollsAsADragOfTheSameLengthWould) {
+    scroller->setScrollBarsEnabled(true);
+    struct Case {
+        double from;    // the list's offset first
+        double distance;
+    };
+    const Case cases[] = {{-300, -40}, {-300, 25}, {0, 30}};  // on, further on, beyond the top
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        auto run = [&](bool wheel) {
+            scroller->setScrollingForce(0, 0);
+            scroller->setLoc(0, c.from);
+            if (wheel) {
+                input->onPointerMove(512, 384 - 120);
+                input->onMouseWheel(0, c.distance);
+            } else {
+                at("touchDown", 0, -120);
+                at("touchMove", 0, -120 + c.distance);
+                at("touchUp", 0, -120 + c.distance);
+            }
+            std::vector<double> path{scroller->getLoc().y};
+            for (int frame = 0; frame < 45; ++frame) {
+                stepFrames(1);
+                path.push_back(scroller->getLoc().y);
+            }
+            return path;
+        };
+        const std::vector<double> dragged = run(false);
+        clicks.clear();
+        const std::vector<double> wheeled = run(true);
+        ASSERT_EQ(wheeled.size(), dragged.size());
+        for (std::size_t i = 0; i < wheeled.size(); ++i) EXPECT_NEAR(wheeled[i], dragged[i], 1e-9) << "frame " << i;
+        EXPECT_NE(wheeled[0], c.from);
+        EXPECT_TRUE(clicks.empty());
+        for (const auto& b : buttons) EXPECT_FALSE(b->isButtonDown());
+        EXPECT_FALSE(scroller->isTouching());
+        ASSERT_TRUE(scroller->getScrollBar());
+        EXPECT_TRUE(scroller->getScrollBar()->getVisible());
+        EXPECT_EQ(scroller->getScrollBar()->getColor().a, 1) << "flashed just now";
+    }
+    EXPECT_NEAR(scroller->getLoc().y, 0, 1e-9) << "stretched beyond the top, it slid back";
+}
+
 }  // namespace
