@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     void invalidate() { change_.invalidate(); }
     void present();
     int drawCallsLastFrame() const;
+    // Whether the last frame was drawn only where it changed, over the one before.
+    bool drewInPartLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
 
     // The frame last rendered (call before present()); an error text, empty on success.
@@ -68,7 +71,7 @@ private:
     Window() = default;
     // Makes the frame's draw list; the drawable's size comes with it.
     FrameTarget buildFrame();
-    void draw(const FrameTarget& target);
+    void draw(const FrameTarget& target, const std::optional<ScissorBox>& area = std::nullopt);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -76,6 +79,8 @@ private:
     std::string title_;
     int width_ = 0, height_ = 0;
     bool vsync_ = false;
+    // The drawable keeps its pixels from one frame to the next, so a frame may be drawn in part.
+    bool keepsDrawable_ = false;
     Color clear_{0, 0, 0, 1};
     std::shared_ptr<const RenderList> renderList_;
     DrawList drawList_;

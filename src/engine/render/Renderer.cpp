@@ -351,6 +351,39 @@ bool Renderer::clips(const Batch& b) const {
     return s && (s->x > 0 || s->y > 0 || s->x + s->w < windowW_ || s->y + s->h < windowH_);
 }
 
+ScissorBox Renderer::drawableBox(const ScissorBox& s) const {
+    const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+    const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+    const int x = static_cast<int>(static_cast<float>(s.x) * sx);
+    const int w = static_cast<int>(static_cast<float>(s.w) * sx);
+    const int h = static_cast<int>(static_cast<float>(s.h) * sy);
+    const int y = drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
+    return {x, y, w, h};
+}
+
+void Renderer::clipTo(GlState& gl, const ScissorBox* window) {
+    std::optional<ScissorBox> box = frameArea_;
+    if (window != nullptr) {
+        const ScissorBox d = drawableBox(*window);
+        if (!box) {
+            box = d;
+        } else {
+            const int x0 = std::max(box->x, d.x), y0 = std::max(box->y, d.y);
+            const int x1 = std::min(box->x + box->w, d.x + d.w), y1 = std::min(box->y + box->h, d.y + d.h);
+            box = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+    }
+    if (!box) {
+        if (gl.scissor) glDisable(GL_SCISSOR_TEST);
+        gl.scissor = false;
+        return;
+    }
+    if (!gl.scissor) glEnable(GL_SCISSOR_TEST);
+    gl.scissor = true;
+    if (gl.scissorBox != box) glScissor(box->x, box->y, box->w, box->h);
+    gl.scissorBox = box;
+}
+
 // An opaque quad over the whole drawable that maps its texels one to one, drawn first: a copy into
 // the window writes the same pixels, and the software rasteriser does it as a plain memory copy.
 bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
@@ -370,9 +403,12 @@ bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    // The texture's first row is the top of the window.
+    // The texture's first row is the top of the window; GL's rows run from the bottom.
+    const ScissorBox part = frameArea_.value_or(ScissorBox{0, 0, windowW_, windowH_});
+    const int top = windowH_ - part.y - part.h;
     if (complete)
-        glBlitFramebuffer(x, y, x + windowW_, y + windowH_, 0, windowH_, windowW_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(x + part.x, y + top, x + part.x + part.w, y + top + part.h, part.x, part.y + part.h,
+                          part.x + part.w, part.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return complete;
@@ -476,6 +512,7 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Ligh
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     gl.scissor = true;
+    gl.scissorBox.reset();
     const float windowProjection[4] = {gl.projection[0], gl.projection[1], gl.projection[2], gl.projection[3]};
     const float tw = static_cast<float>(p.targetW), th = static_cast<float>(p.targetH);
     const float lightProjection[4] = {2 * p.sx / tw, -2 * p.sy / th, 2 / tw - 1, 1 - 2 / th};
@@ -489,6 +526,7 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Ligh
     glViewport(0, 0, drawableW_, drawableH_);
     glDisable(GL_SCISSOR_TEST);
     gl.scissor = false;
+    gl.scissorBox.reset();
 }
 
 // The part of the target under the run, added over the window.
@@ -508,10 +546,7 @@ void Renderer::addLightRun(const LightRun& run, const LightTarget& target, GlSta
     bindLayout(gl, Layout::LightQuad);
     useProgram(gl, programs_[0][TextureAlone]);
     setBlend(gl, static_cast<int>(BlendMode::Add));
-    if (gl.scissor) {
-        glDisable(GL_SCISSOR_TEST);
-        gl.scissor = false;
-    }
+    clipTo(gl, nullptr);
     glBindTexture(GL_TEXTURE_2D, target.texture);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     ++drawCalls_;
@@ -587,21 +622,8 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
     setBlend(gl, b.state.shader == Shader::TextureOnly ? -1 : static_cast<int>(b.state.blend));
     const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-    if (!toWindow) {
-        // The light target keeps the scissor of the part it clears.
-    } else if (clips(b)) {
-        const ScissorBox& s = *b.state.scissor;
-        glEnable(GL_SCISSOR_TEST);
-        const int x = static_cast<int>(static_cast<float>(s.x) * sx);
-        const int w = static_cast<int>(static_cast<float>(s.w) * sx);
-        const int h = static_cast<int>(static_cast<float>(s.h) * sy);
-        const int y = drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
-        glScissor(x, y, w, h);
-        gl.scissor = true;
-    } else if (gl.scissor) {
-        glDisable(GL_SCISSOR_TEST);
-        gl.scissor = false;
-    }
+    // The light target keeps the scissor of the part it clears.
+    if (toWindow) clipTo(gl, clips(b) ? &*b.state.scissor : nullptr);
     if (b.mesh) {
         drawMesh(*b.mesh, prog, gl);
         return;
@@ -664,21 +686,26 @@ void Renderer::deleteMesh(RetainedMesh& m) {
     m = {};
 }
 
-void Renderer::draw(const DrawList& list) {
+void Renderer::draw(const DrawList& list, const std::optional<ScissorBox>& area) {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     windowFramebuffer_ = bound;
+    frameArea_.reset();
     const auto& batches = list.batches();
     if (!ok() || batches.empty()) {
+        summedLightLastFrame_ = false;
         glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    // The rasteriser clips point sprites a row beyond a scissor: a frame drawn in part draws its
+    // squares as triangles.
+    const bool inPart = area && (passes_ & kPartialRedraw) != 0 && !summedLightLastFrame_;
     points_.clear();
     firstPoint_.clear();
     for (const Batch& b : batches) {
         const auto first = static_cast<std::uint32_t>(points_.size());
-        firstPoint_.push_back((passes_ & kPointSprites) != 0 && appendPoints(list, b) ? first : kNoPoints);
+        firstPoint_.push_back((passes_ & kPointSprites) != 0 && !inPart && appendPoints(list, b) ? first : kNoPoints);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(Vertex)),
@@ -721,8 +748,13 @@ void Renderer::draw(const DrawList& list) {
             n = run.end - 1;
         }
 
-    // What the first batch copies over the whole drawable needs no clearing first.
+    // Only now: the light targets are summed whole.
+    if (inPart && runs.empty()) frameArea_ = drawableBox(*area);
+    summedLightLastFrame_ = !runs.empty();
+    // What the first batch copies over the part drawn needs no clearing first. The copy goes
+    // unclipped: it copies just that part.
     const bool copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
+    clipTo(gl, nullptr);
     if (copied) {
         ++drawCalls_;
     } else {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/DrawList.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -21,7 +23,9 @@ enum RenderPass : unsigned {
     kPointSprites = 2,
     // A run of light covering the window many times over is summed at a lower resolution.
     kLightTarget = 4,
-    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget,
+    // A frame that changed only in part is drawn only there, over the frame kept from before.
+    kPartialRedraw = 8,
+    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw,
 };
 
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
@@ -40,8 +44,14 @@ public:
 
     // windowW/H are the coordinates the draw list uses; drawableW/H the pixels (HiDPI aware).
     void beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear);
-    void draw(const DrawList& list);
+    // With `area` (window pixels), the frame is drawn only there, over the frame last drawn,
+    // which the drawable still holds; unless light was summed in a target, whose filtering
+    // spreads a change, in this frame or the last.
+    void draw(const DrawList& list, const std::optional<ScissorBox>& area = std::nullopt);
     int drawCallsLastFrame() const { return drawCalls_; }
+    // The part of the drawable the last frame was drawn in (GL's rows from the bottom); none
+    // when it was drawn whole.
+    const std::optional<ScissorBox>& areaLastFrame() const { return frameArea_; }
     void setPasses(unsigned passes) { passes_ = passes; }
 
     // Reads the drawable back, rows top first, RGBA with opaque alpha.
@@ -82,6 +92,7 @@ private:
         Layout layout = Layout::None;
         int blend = -2;  // a BlendMode, -1 blending off, -2 not known yet
         bool scissor = false;
+        std::optional<ScissorBox> scissorBox;  // the one set, when known
         std::uint32_t tint = 0;
         bool tintSet = false;
         float projection[4] = {};
@@ -125,6 +136,10 @@ private:
     bool appendPoints(const DrawList& list, const struct Batch& b);
     bool copyOverDrawable(const DrawList& list, const struct Batch& b);
     bool clips(const struct Batch& b) const;
+    // Window pixels to the drawable's, GL's rows from the bottom.
+    ScissorBox drawableBox(const ScissorBox& window) const;
+    // Clips to the window box (none: nothing) within the part of the frame being drawn.
+    void clipTo(GlState& gl, const ScissorBox* window);
     unsigned bindTexture(const class Texture& t, bool texelExact);
 
     std::string error_;
@@ -148,6 +163,8 @@ private:
     std::uint64_t context_;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     int drawCalls_ = 0;
+    std::optional<ScissorBox> frameArea_;  // the drawable's part being drawn; none for the whole
+    bool summedLightLastFrame_ = false;
     unsigned passes_ = kAllPasses;
 };
 

@@ -50,10 +50,11 @@ public:
         layer->insertProp(p);
         return p;
     }
-    bool frameChanged() {
+    bool frameChanged() { return damage().kind != FrameDamage::None; }
+    FrameDamage damage() {
         DrawList drawList;
         list->drawInto(drawList);
-        return change.changed(drawList, target);
+        return change.compare(drawList, target);
     }
 
     std::shared_ptr<RenderList> list;
@@ -110,6 +111,46 @@ TEST_F(FrameChangeTest, EveryChangeOfWhatIsDrawnAndOnlyThatRedrawsTheFrame) {
         c.change(*this);
         EXPECT_EQ(frameChanged(), c.redraws);
         EXPECT_FALSE(frameChanged());
+    }
+}
+
+// Window pixels of the layer's world: (0, 0) is the centre of the 200 by 150 window.
+bool holds(const ScissorBox& area, float x0, float y0, float x1, float y1) {
+    return area.x <= x0 + 100 && area.y <= y0 + 75 && area.x + area.w >= x1 + 100 && area.y + area.h >= y1 + 75;
+}
+
+TEST_F(FrameChangeTest, AChangeInPartTellsTheAreaThatHoldsItsOldAndNewPixels) {
+    struct Case {
+        const char* what;
+        std::function<void(FrameChangeTest&)> change;
+        FrameDamage::Kind kind;
+        Rect before, after;  // world rectangles the area holds
+        int most = 0;        // pixels it covers at most
+    };
+    const Case cases[] = {
+        {"a prop moved", [](FrameChangeTest& t) { t.first->setLoc(12.5f, -4); }, FrameDamage::Area, {-10, -10, 10, 10},
+         {2.5f, -14, 22.5f, 6}, 36 * 28},
+        {"a colour", [](FrameChangeTest& t) { t.second->setColor({1, 1, 1, 0.5f}); }, FrameDamage::Area,
+         {20, 10, 40, 30}, {20, 10, 40, 30}, 24 * 24},
+        // The batch it was drawn in has fewer quads: all of that batch counts.
+        {"a prop hidden", [](FrameChangeTest& t) { t.second->setVisible(false); }, FrameDamage::Area, {20, 10, 40, 30},
+         {-10, -10, 10, 10}, 54 * 44},
+        {"a prop scaled past half the window", [](FrameChangeTest& t) { t.first->setScl(7, 7); }, FrameDamage::Whole},
+        {"draw order", [](FrameChangeTest& t) { t.first->setPriority(5); }, FrameDamage::Whole},
+        {"pixels of a drawn texture", [](FrameChangeTest& t) { t.texture->touch(); }, FrameDamage::Whole},
+        {"the drawable", [](FrameChangeTest& t) { t.target.drawableW = 400; }, FrameDamage::Whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build();
+        damage();
+        c.change(*this);
+        const FrameDamage d = damage();
+        ASSERT_EQ(d.kind, c.kind);
+        if (c.kind != FrameDamage::Area) continue;
+        EXPECT_TRUE(holds(d.area, c.before.x0, c.before.y0, c.before.x1, c.before.y1));
+        EXPECT_TRUE(holds(d.area, c.after.x0, c.after.y0, c.after.x1, c.after.y1));
+        EXPECT_LE(d.area.w * d.area.h, c.most) << "no more than the places and a pixel or two round them";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -523,6 +524,75 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
         for (std::size_t i = 0; i < all.size(); ++i) worst = std::max(worst, std::abs(all[i] - without[i]));
         EXPECT_LE(worst, c.tolerance) << "without pass " << c.pass;
     }
+    window->setRenderPasses(kAllPasses);
+}
+
+// A frame that changed in part is drawn only there, over the frame before; it must be the frame
+// drawn whole, byte for byte. Each change is drawn that way from a frame drawn whole, then drawn
+// whole again to compare.
+TEST_F(PixelTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
+    auto layer = addLayer();
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
+    sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    auto squares = quadrants();
+    auto piece = sprite(layer, squares, {-20, -20, 20, 20});
+    auto twin = sprite(layer, squares, {40, -60, 60, -40});
+    auto glow = sprite(layer, solid(4, 4, {0.3f, 0.2f, 0.1f, 1}), {30, 20, 50, 40});
+    glow->setBlendMode(BlendMode::Add);
+    auto clipped = sprite(layer, solid(1, 1, {1, 1, 0, 0.5f}), {-90, 30, -50, 70});
+    auto clip = std::make_shared<ScissorRect>();
+    clip->rect = {-80, 40, -60, 75};
+    clipped->setScissor(clip);
+    std::vector<std::shared_ptr<Prop>> heavy;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool inPart;
+    } cases[] = {
+        {"moved a fraction of a pixel", [&] { piece->setLoc(0.4f, 0.7f); }, true},
+        {"turned", [&] { piece->setRot(0, 0, 17); }, true},
+        {"scaled and tinted", [&] { piece->setScl(1.3f, 0.8f), piece->setColor({1, 0.5f, 0.5f, 0.8f}); }, true},
+        {"light moved", [&] { glow->setLoc(-7.5f, 3); }, true},
+        {"moved under a scissor", [&] { clipped->setLoc(4, -6); }, true},
+        {"one of a batch hidden", [&] { twin->setVisible(false); }, true},
+        {"heavy light comes", [&] {
+             for (int i = 0; i < 12; ++i) {
+                 heavy.push_back(sprite(layer, solid(1, 1, {6 / 255.0f, 3 / 255.0f, 1 / 255.0f, 1}), {-120, -90, 120, 90}));
+                 heavy.back()->setBlendMode(BlendMode::Add);
+             }
+         }, false},
+        {"a small move under heavy light", [&] { piece->setLoc(3, 2); }, false},
+        {"heavy light goes", [&] {
+             for (const auto& p : heavy) layer->removeProp(p);
+         }, false},
+        {"a small move once it has gone", [&] { piece->setLoc(5, 2); }, true},
+        {"grown past half the window", [&] { piece->setScl(4, 4); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window->renderIfChanged());
+        EXPECT_FALSE(window->drewInPartLastFrame()) << "the frame before is drawn whole";
+        c.change();
+        ASSERT_TRUE(window->renderIfChanged());
+        EXPECT_EQ(window->drewInPartLastFrame(), c.inPart);
+        int w = 0, h = 0;
+        const auto inPart = window->framePixels(w, h);
+        window->render();
+        const auto whole = window->framePixels(w, h);
+        ASSERT_EQ(inPart.size(), whole.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            if (inPart[i] != whole[i] && differing++ == 0) ADD_FAILURE() << "first at pixel " << i / 4 % kW << ", " << i / 4 / kW;
+        EXPECT_EQ(differing, 0u);
+    }
+    // Without the pass, a change in part is drawn whole.
+    window->setRenderPasses(kAllPasses & ~kPartialRedraw);
+    window->renderIfChanged();
+    piece->setLoc(6, 2);
+    ASSERT_TRUE(window->renderIfChanged());
+    EXPECT_FALSE(window->drewInPartLastFrame());
     window->setRenderPasses(kAllPasses);
 }
 
