@@ -158,9 +158,9 @@ FrameTarget Window::buildFrame() {
     return target;
 }
 
-void Window::draw(const FrameTarget& target, const std::optional<ScissorBox>& area) {
+void Window::draw(const FrameTarget& target, std::span<const ScissorBox> areas) {
     renderer_->beginFrame(target.windowW, target.windowH, target.drawableW, target.drawableH, target.clear);
-    renderer_->draw(drawList_, area);
+    renderer_->draw(drawList_, areas);
 }
 
 void Window::render() {
@@ -176,9 +176,9 @@ bool Window::renderIfChanged() {
     if (damage.kind == FrameDamage::None) return false;
     // The drawable holds the frame the record was of: every frame recorded is drawn, and a frame
     // drawn outside the record drops it.
-    std::optional<ScissorBox> area;
-    if (damage.kind == FrameDamage::Area && keepsDrawable_) area = damage.area;
-    draw(target, area);
+    std::span<const ScissorBox> areas;
+    if (damage.kind == FrameDamage::Area && keepsDrawable_) areas = damage.areas;
+    draw(target, areas);
     return true;
 }
 
@@ -186,7 +186,7 @@ void Window::present() { SDL_GL_SwapWindow(window_); }
 
 int Window::drawCallsLastFrame() const { return renderer_->drawCallsLastFrame(); }
 
-bool Window::drewInPartLastFrame() const { return renderer_->areaLastFrame().has_value(); }
+const std::vector<ScissorBox>& Window::areasDrawnLastFrame() const { return renderer_->areasLastFrame(); }
 
 std::string Window::saveScreenshot(const std::string& pngPath) const {
     int w = 0, h = 0;

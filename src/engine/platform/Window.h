@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,9 @@ public:
     void invalidate() { change_.invalidate(); }
     void present();
     int drawCallsLastFrame() const;
-    // Whether the last frame was drawn only where it changed, over the one before.
-    bool drewInPartLastFrame() const;
+    // Where the last frame was drawn, when only where it changed, over the one before (window
+    // pixels); empty when it was drawn whole.
+    const std::vector<ScissorBox>& areasDrawnLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
 
     // The frame last rendered (call before present()); an error text, empty on success.
@@ -71,7 +72,7 @@ private:
     Window() = default;
     // Makes the frame's draw list; the drawable's size comes with it.
     FrameTarget buildFrame();
-    void draw(const FrameTarget& target, const std::optional<ScissorBox>& area = std::nullopt);
+    void draw(const FrameTarget& target, std::span<const ScissorBox> areas = {});
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -16,12 +16,12 @@ struct FrameTarget {
     bool operator==(const FrameTarget&) const = default;
 };
 
-// How a frame differs from the one last recorded: not at all, only inside `area` (window
-// pixels: every pixel outside it is drawn as before), or anywhere.
+// How a frame differs from the one last recorded: not at all, only inside `areas` (window
+// pixels, apart from each other: every pixel outside them is drawn as before), or anywhere.
 struct FrameDamage {
     enum Kind { None, Area, Whole };
     Kind kind = Whole;
-    ScissorBox area;
+    std::vector<ScissorBox> areas;
 };
 
 // Tells whether a frame would show anything else than the frame last shown, so that an idle

@@ -110,6 +110,22 @@ std::span<const Vertex, 4> quadAt(const DrawList& list, std::uint32_t index) {
     return std::span<const Vertex, 4>(&list.vertices()[list.indices()[index]], 4);
 }
 
+// Whether the bounds of the batch's triangles reach into the window box; a retained mesh is
+// taken to reach everywhere.
+bool reaches(const DrawList& list, const Batch& b, const ScissorBox& box) {
+    if (b.mesh) return true;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+        const Vertex& p = v[idx[i]];
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const auto bx0 = static_cast<float>(box.x), by0 = static_cast<float>(box.y);
+    return x1 >= bx0 - 1 && x0 <= bx0 + static_cast<float>(box.w) + 1 && y1 >= by0 - 1 &&
+           y0 <= by0 + static_cast<float>(box.h) + 1;
+}
+
 std::uint64_t newContextId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
@@ -686,11 +702,48 @@ void Renderer::deleteMesh(RetainedMesh& m) {
     m = {};
 }
 
-void Renderer::draw(const DrawList& list, const std::optional<ScissorBox>& area) {
+void Renderer::drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area) {
+    const auto& batches = list.batches();
+    // What the first batch copies over the part drawn needs no clearing first. The copy goes
+    // unclipped: it copies just that part.
+    if (gl.scissor) glDisable(GL_SCISSOR_TEST);
+    gl.scissor = false;
+    const bool copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
+    clipTo(gl, nullptr);
+    if (copied) {
+        ++drawCalls_;
+    } else {
+        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // A software rasteriser starts filling only at a flush: handing it the first batches once
+    // they hold half the frame's triangles lets it fill them while the rest is set up.
+    const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
+    bool flushed = area != nullptr;
+    auto nextRun = lightRuns_.begin();
+    for (std::size_t n = copied ? 1 : 0; n < batches.size();) {
+        const Batch& b = batches[n];
+        if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
+            glFlush();
+            flushed = true;
+        }
+        if (nextRun != lightRuns_.end() && nextRun->first.begin == n) {
+            addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
+            n = nextRun->first.end;
+            ++nextRun;
+            continue;
+        }
+        if (drawable(b) && (area == nullptr || reaches(list, b, *area))) drawBatch(list, n, gl, true);
+        ++n;
+    }
+}
+
+void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     windowFramebuffer_ = bound;
     frameArea_.reset();
+    areasLastFrame_.clear();
     const auto& batches = list.batches();
     if (!ok() || batches.empty()) {
         summedLightLastFrame_ = false;
@@ -700,7 +753,7 @@ void Renderer::draw(const DrawList& list, const std::optional<ScissorBox>& area)
     }
     // The rasteriser clips point sprites a row beyond a scissor: a frame drawn in part draws its
     // squares as triangles.
-    const bool inPart = area && (passes_ & kPartialRedraw) != 0 && !summedLightLastFrame_;
+    const bool inPart = !areas.empty() && (passes_ & kPartialRedraw) != 0 && !summedLightLastFrame_;
     points_.clear();
     firstPoint_.clear();
     for (const Batch& b : batches) {
@@ -749,37 +802,16 @@ void Renderer::draw(const DrawList& list, const std::optional<ScissorBox>& area)
         }
 
     // Only now: the light targets are summed whole.
-    if (inPart && runs.empty()) frameArea_ = drawableBox(*area);
     summedLightLastFrame_ = !runs.empty();
-    // What the first batch copies over the part drawn needs no clearing first. The copy goes
-    // unclipped: it copies just that part.
-    const bool copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
-    clipTo(gl, nullptr);
-    if (copied) {
-        ++drawCalls_;
+    if (inPart && runs.empty()) {
+        for (const ScissorBox& area : areas) {
+            frameArea_ = drawableBox(area);
+            drawToWindow(list, gl, &area);
+        }
+        areasLastFrame_.assign(areas.begin(), areas.end());
+        frameArea_.reset();
     } else {
-        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    // A software rasteriser starts filling only at a flush: handing it the first batches once
-    // they hold half the frame's triangles lets it fill them while the rest is set up.
-    const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
-    bool flushed = false;
-    auto nextRun = runs.begin();
-    for (std::size_t n = copied ? 1 : 0; n < batches.size();) {
-        const Batch& b = batches[n];
-        if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
-            glFlush();
-            flushed = true;
-        }
-        if (nextRun != runs.end() && nextRun->first.begin == n) {
-            addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
-            n = nextRun->first.end;
-            ++nextRun;
-            continue;
-        }
-        if (drawable(b)) drawBatch(list, n, gl, true);
-        ++n;
+        drawToWindow(list, gl, nullptr);
     }
     glDisable(GL_SCISSOR_TEST);
     // Meshes this frame did not draw are let go: one drawn again later is uploaded again.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,14 +45,13 @@ public:
 
     // windowW/H are the coordinates the draw list uses; drawableW/H the pixels (HiDPI aware).
     void beginFrame(int windowW, int windowH, int drawableW, int drawableH, const Color& clear);
-    // With `area` (window pixels), the frame is drawn only there, over the frame last drawn,
+    // With `areas` (window pixels), the frame is drawn only there, over the frame last drawn,
     // which the drawable still holds; unless light was summed in a target, whose filtering
     // spreads a change, in this frame or the last.
-    void draw(const DrawList& list, const std::optional<ScissorBox>& area = std::nullopt);
+    void draw(const DrawList& list, std::span<const ScissorBox> areas = {});
     int drawCallsLastFrame() const { return drawCalls_; }
-    // The part of the drawable the last frame was drawn in (GL's rows from the bottom); none
-    // when it was drawn whole.
-    const std::optional<ScissorBox>& areaLastFrame() const { return frameArea_; }
+    // The areas the last frame was drawn in (window pixels); none when it was drawn whole.
+    const std::vector<ScissorBox>& areasLastFrame() const { return areasLastFrame_; }
     void setPasses(unsigned passes) { passes_ = passes; }
 
     // Reads the drawable back, rows top first, RGBA with opaque alpha.
@@ -135,6 +135,9 @@ private:
     const Program& programFor(const struct Batch& b, bool points) const;
     bool appendPoints(const DrawList& list, const struct Batch& b);
     bool copyOverDrawable(const DrawList& list, const struct Batch& b);
+    // The batches after the light summed in targets, into the window; only those that reach
+    // into `area` (window pixels) when one is given.
+    void drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area);
     bool clips(const struct Batch& b) const;
     // Window pixels to the drawable's, GL's rows from the bottom.
     ScissorBox drawableBox(const ScissorBox& window) const;
@@ -164,6 +167,7 @@ private:
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     int drawCalls_ = 0;
     std::optional<ScissorBox> frameArea_;  // the drawable's part being drawn; none for the whole
+    std::vector<ScissorBox> areasLastFrame_;
     bool summedLightLastFrame_ = false;
     unsigned passes_ = kAllPasses;
 };

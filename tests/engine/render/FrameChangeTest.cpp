@@ -114,27 +114,33 @@ TEST_F(FrameChangeTest, EveryChangeOfWhatIsDrawnAndOnlyThatRedrawsTheFrame) {
     }
 }
 
-// Window pixels of the layer's world: (0, 0) is the centre of the 200 by 150 window.
-bool holds(const ScissorBox& area, float x0, float y0, float x1, float y1) {
-    return area.x <= x0 + 100 && area.y <= y0 + 75 && area.x + area.w >= x1 + 100 && area.y + area.h >= y1 + 75;
+// Whether one of the areas holds a world rectangle: (0, 0) is the centre of the 200 by 150 window.
+bool holds(const std::vector<ScissorBox>& areas, const Rect& r) {
+    for (const ScissorBox& a : areas)
+        if (a.x <= r.x0 + 100 && a.y <= r.y0 + 75 && a.x + a.w >= r.x1 + 100 && a.y + a.h >= r.y1 + 75) return true;
+    return false;
 }
 
-TEST_F(FrameChangeTest, AChangeInPartTellsTheAreaThatHoldsItsOldAndNewPixels) {
+TEST_F(FrameChangeTest, AChangeInPartTellsTheAreasThatHoldItsOldAndNewPixels) {
     struct Case {
         const char* what;
         std::function<void(FrameChangeTest&)> change;
         FrameDamage::Kind kind;
-        Rect before, after;  // world rectangles the area holds
-        int most = 0;        // pixels it covers at most
+        std::vector<Rect> held;  // world rectangles the areas hold
+        std::size_t areas = 0;
+        int most = 0;  // pixels they cover at most
     };
     const Case cases[] = {
-        {"a prop moved", [](FrameChangeTest& t) { t.first->setLoc(12.5f, -4); }, FrameDamage::Area, {-10, -10, 10, 10},
-         {2.5f, -14, 22.5f, 6}, 36 * 28},
+        {"a prop moved", [](FrameChangeTest& t) { t.first->setLoc(12.5f, -4); }, FrameDamage::Area,
+         {{-10, -10, 10, 10}, {2.5f, -14, 22.5f, 6}}, 1, 36 * 28},
         {"a colour", [](FrameChangeTest& t) { t.second->setColor({1, 1, 1, 0.5f}); }, FrameDamage::Area,
-         {20, 10, 40, 30}, {20, 10, 40, 30}, 24 * 24},
-        // The batch it was drawn in has fewer quads: all of that batch counts.
-        {"a prop hidden", [](FrameChangeTest& t) { t.second->setVisible(false); }, FrameDamage::Area, {20, 10, 40, 30},
-         {-10, -10, 10, 10}, 54 * 44},
+         {{20, 10, 40, 30}}, 1, 24 * 24},
+        {"two props apart", [](FrameChangeTest& t) { t.first->setLoc(-70, -50), t.second->setLoc(70, 50); },
+         FrameDamage::Area, {{-80, -60, -60, -40}, {60, 40, 80, 60}, {-10, -10, 10, 10}, {20, 10, 40, 30}}, 3,
+         2 * (22 * 22) + 52 * 42},
+        // The batch it was drawn in has fewer quads: every quad of it counts (the two lie close).
+        {"a prop hidden", [](FrameChangeTest& t) { t.second->setVisible(false); }, FrameDamage::Area,
+         {{20, 10, 40, 30}, {-10, -10, 10, 10}}, 1, 52 * 42},
         {"a prop scaled past half the window", [](FrameChangeTest& t) { t.first->setScl(7, 7); }, FrameDamage::Whole},
         {"draw order", [](FrameChangeTest& t) { t.first->setPriority(5); }, FrameDamage::Whole},
         {"pixels of a drawn texture", [](FrameChangeTest& t) { t.texture->touch(); }, FrameDamage::Whole},
@@ -148,9 +154,11 @@ TEST_F(FrameChangeTest, AChangeInPartTellsTheAreaThatHoldsItsOldAndNewPixels) {
         const FrameDamage d = damage();
         ASSERT_EQ(d.kind, c.kind);
         if (c.kind != FrameDamage::Area) continue;
-        EXPECT_TRUE(holds(d.area, c.before.x0, c.before.y0, c.before.x1, c.before.y1));
-        EXPECT_TRUE(holds(d.area, c.after.x0, c.after.y0, c.after.x1, c.after.y1));
-        EXPECT_LE(d.area.w * d.area.h, c.most) << "no more than the places and a pixel or two round them";
+        EXPECT_EQ(d.areas.size(), c.areas);
+        for (const Rect& r : c.held) EXPECT_TRUE(holds(d.areas, r)) << r.x0 << ", " << r.y0;
+        int pixels = 0;
+        for (const ScissorBox& a : d.areas) pixels += a.w * a.h;
+        EXPECT_LE(pixels, c.most) << "no more than the places and a pixel or two round them";
     }
 }
 

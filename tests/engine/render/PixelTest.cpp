@@ -549,34 +549,36 @@ TEST_F(PixelTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
     const struct {
         const char* what;
         std::function<void()> change;
-        bool inPart;
+        std::size_t areas;  // drawn in that many; 0 for whole
     } cases[] = {
-        {"moved a fraction of a pixel", [&] { piece->setLoc(0.4f, 0.7f); }, true},
-        {"turned", [&] { piece->setRot(0, 0, 17); }, true},
-        {"scaled and tinted", [&] { piece->setScl(1.3f, 0.8f), piece->setColor({1, 0.5f, 0.5f, 0.8f}); }, true},
-        {"light moved", [&] { glow->setLoc(-7.5f, 3); }, true},
-        {"moved under a scissor", [&] { clipped->setLoc(4, -6); }, true},
-        {"one of a batch hidden", [&] { twin->setVisible(false); }, true},
+        {"moved a fraction of a pixel", [&] { piece->setLoc(0.4f, 0.7f); }, 1},
+        {"turned", [&] { piece->setRot(0, 0, 17); }, 1},
+        {"scaled and tinted", [&] { piece->setScl(1.3f, 0.8f), piece->setColor({1, 0.5f, 0.5f, 0.8f}); }, 1},
+        {"light moved", [&] { glow->setLoc(-7.5f, 3); }, 1},
+        {"two far apart", [&] { piece->setLoc(1, 1), twin->setColor({0.5f, 1, 1, 1}); }, 2},
+        {"moved under a scissor", [&] { clipped->setLoc(4, -6); }, 1},
+        // The two share a batch, which has fewer quads: both places are drawn.
+        {"one of a batch hidden", [&] { twin->setVisible(false); }, 2},
         {"heavy light comes", [&] {
              for (int i = 0; i < 12; ++i) {
                  heavy.push_back(sprite(layer, solid(1, 1, {6 / 255.0f, 3 / 255.0f, 1 / 255.0f, 1}), {-120, -90, 120, 90}));
                  heavy.back()->setBlendMode(BlendMode::Add);
              }
-         }, false},
-        {"a small move under heavy light", [&] { piece->setLoc(3, 2); }, false},
+         }, 0},
+        {"a small move under heavy light", [&] { piece->setLoc(3, 2); }, 0},
         {"heavy light goes", [&] {
              for (const auto& p : heavy) layer->removeProp(p);
-         }, false},
-        {"a small move once it has gone", [&] { piece->setLoc(5, 2); }, true},
-        {"grown past half the window", [&] { piece->setScl(4, 4); }, false},
+         }, 0},
+        {"a small move once it has gone", [&] { piece->setLoc(5, 2); }, 1},
+        {"grown past half the window", [&] { piece->setScl(4, 4); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(window->renderIfChanged());
-        EXPECT_FALSE(window->drewInPartLastFrame()) << "the frame before is drawn whole";
+        EXPECT_TRUE(window->areasDrawnLastFrame().empty()) << "the frame before is drawn whole";
         c.change();
         ASSERT_TRUE(window->renderIfChanged());
-        EXPECT_EQ(window->drewInPartLastFrame(), c.inPart);
+        EXPECT_EQ(window->areasDrawnLastFrame().size(), c.areas);
         int w = 0, h = 0;
         const auto inPart = window->framePixels(w, h);
         window->render();
@@ -584,7 +586,7 @@ TEST_F(PixelTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
         ASSERT_EQ(inPart.size(), whole.size());
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.size(); ++i)
-            if (inPart[i] != whole[i] && differing++ == 0) ADD_FAILURE() << "first at pixel " << i / 4 % kW << ", " << i / 4 / kW;
+            if (inPart[i] != whole[i] && differing++ == 0) ADD_FAILURE() << "first at " << i / 4 % kW << ", " << i / 4 / kW;
         EXPECT_EQ(differing, 0u);
     }
     // Without the pass, a change in part is drawn whole.
@@ -592,7 +594,7 @@ TEST_F(PixelTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
     window->renderIfChanged();
     piece->setLoc(6, 2);
     ASSERT_TRUE(window->renderIfChanged());
-    EXPECT_FALSE(window->drewInPartLastFrame());
+    EXPECT_TRUE(window->areasDrawnLastFrame().empty());
     window->setRenderPasses(kAllPasses);
 }
 
