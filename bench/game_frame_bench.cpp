@@ -1,7 +1,8 @@
 // The game screen's frame at 1024x768 offscreen: the real game scene opened through the scene
 // manager on a continued game with a full board (72 pieces, three announced), the HUD, and a
 // drag in progress (the ghost under the finger and the path arrows). Measured in one run:
-//   BM_GameFrame       our renderer drawing that frame, to glFinish;
+//   BM_GameFrame       our renderer drawing that frame, to glFinish, the finger moving a pixel
+//                      to and fro between frames so that the ghost moves as in a drag;
 //   BM_GameUpdate      the update step of it without drawing (the action tree's step, which runs
 //                      the scene manager's frame and the layout pass);
 //   BM_SdlRendererFrame the same frame's quads through SDL_Renderer, one SDL_RenderCopyExF per
@@ -97,6 +98,16 @@ struct Game {
     game::LE rules;
     void (*finish)() = nullptr;
     std::string error;
+    game::TouchEvent dragAt{};
+    int wiggles = 0;
+
+    // The finger a pixel to one side and back, frame by frame, inside its square: the ghost
+    // follows it, as in a drag, while the board, the pieces and the HUD stay still.
+    void wiggle() {
+        game::TouchEvent e = dragAt;
+        e.x += static_cast<double>(++wiggles % 2);
+        rules.processTouchesMove(e);
+    }
 
     Game() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -153,7 +164,8 @@ struct Game {
         rules.processTouchesDown(touchAt(kDragFrom[0], kDragFrom[1]));
         rules.processTouchesMove(touchAt(kDragFrom[0], kDragFrom[1]));
         application->run(5);
-        rules.processTouchesMove(touchAt(kDragTo[0], kDragTo[1]));
+        dragAt = touchAt(kDragTo[0], kDragTo[1]);
+        rules.processTouchesMove(dragAt);
         if (!rules.isDragging() || !rules.shortestPath()) {
             error = "the drag did not start or found no path";
             return;
@@ -182,6 +194,7 @@ void BM_GameFrame(benchmark::State& state) {
     window.render();
     game_->finish();
     for (auto _ : state) {
+        game_->wiggle();
         const auto t0 = Clock::now();
         window.render();
         game_->finish();
@@ -233,6 +246,7 @@ void BM_FramePair(benchmark::State& state) {
     }
     engine::Window& window = *sv::Application::instance()->window();
     for (auto _ : state) {
+        game_->wiggle();
         auto t0 = Clock::now();
         window.render();
         game_->finish();

@@ -188,6 +188,8 @@ int Window::drawCallsLastFrame() const { return renderer_->drawCallsLastFrame();
 
 const std::vector<ScissorBox>& Window::areasDrawnLastFrame() const { return renderer_->areasLastFrame(); }
 
+std::size_t Window::stillBatchesLastFrame() const { return renderer_->stillBatchesLastFrame(); }
+
 std::string Window::saveScreenshot(const std::string& pngPath) const {
     int w = 0, h = 0;
     auto px = renderer_->readPixels(w, h);

@@ -55,6 +55,8 @@ public:
     // Where the last frame was drawn, when only where it changed, over the one before (window
     // pixels); empty when it was drawn whole.
     const std::vector<ScissorBox>& areasDrawnLastFrame() const;
+    // How many first batches of the last frame came from the renderer's copy of the still ones.
+    std::size_t stillBatchesLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
 
     // The frame last rendered (call before present()); an error text, empty on success.

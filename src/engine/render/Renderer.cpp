@@ -196,7 +196,11 @@ Renderer::~Renderer() {
     for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_, lightQuadBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
     if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
-    for (const LightTarget& t : lightTargets_) {
+    if (stillCopy_.texture != 0) {
+        glDeleteFramebuffers(1, &stillCopy_.framebuffer);
+        glDeleteTextures(1, &stillCopy_.texture);
+    }
+    for (const RenderTarget& t : lightTargets_) {
         glDeleteFramebuffers(1, &t.framebuffer);
         glDeleteTextures(1, &t.texture);
     }
@@ -470,13 +474,8 @@ Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) c
     return run;
 }
 
-// Target `i` of the frame, made or resized when needed; null where GL cannot render into one.
-const Renderer::LightTarget* Renderer::lightTarget(std::size_t i) {
-    if (i >= lightTargets_.size()) lightTargets_.resize(i + 1);
-    LightTarget& t = lightTargets_[i];
-    // Half the drawable, and a texel of border on every side: see placement().
-    const int w = (drawableW_ + 1) / 2 + 2, h = (drawableH_ + 1) / 2 + 2;
-    if (t.texture != 0 && t.w == w && t.h == h) return &t;
+bool Renderer::sizeTarget(RenderTarget& t, int w, int h) const {
+    if (t.texture != 0 && t.w == w && t.h == h) return true;
     if (t.texture == 0) {
         glGenTextures(1, &t.texture);
         glGenFramebuffers(1, &t.framebuffer);
@@ -493,7 +492,15 @@ const Renderer::LightTarget* Renderer::lightTarget(std::size_t i) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
     t.w = complete ? w : 0;
     t.h = complete ? h : 0;
-    return complete ? &t : nullptr;
+    return complete;
+}
+
+// Target `i` of the frame, made or resized when needed; null where GL cannot render into one.
+const Renderer::RenderTarget* Renderer::lightTarget(std::size_t i) {
+    if (i >= lightTargets_.size()) lightTargets_.resize(i + 1);
+    RenderTarget& t = lightTargets_[i];
+    // Half the drawable, and a texel of border on every side: see placement().
+    return sizeTarget(t, (drawableW_ + 1) / 2 + 2, (drawableH_ + 1) / 2 + 2) ? &t : nullptr;
 }
 
 // The geometry of a run in its target: the target holds the window scaled, with a texel of border
@@ -516,7 +523,7 @@ Renderer::LightPlacement Renderer::placement(const LightRun& run) const {
 
 // The run's batches summed into its target, before the window's frame begins: the software
 // rasteriser then fills the window's frame in one piece.
-void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const LightTarget& target, GlState& gl) {
+void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const RenderTarget& target, GlState& gl) {
     const LightPlacement p = placement(run);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, p.targetW, p.targetH);
@@ -546,7 +553,7 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Ligh
 }
 
 // The part of the target under the run, added over the window.
-void Renderer::addLightRun(const LightRun& run, const LightTarget& target, GlState& gl) {
+void Renderer::addLightRun(const LightRun& run, const RenderTarget& target, GlState& gl) {
     const LightPlacement p = placement(run);
     const float wx0 = std::max(0.0f, static_cast<float>(p.x0 - 1) / p.sx);
     const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(p.x1 - 1) / p.sx);
@@ -702,26 +709,31 @@ void Renderer::deleteMesh(RetainedMesh& m) {
     m = {};
 }
 
-void Renderer::drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area) {
+void Renderer::drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area, std::size_t from,
+                            std::size_t until) {
     const auto& batches = list.batches();
     // What the first batch copies over the part drawn needs no clearing first. The copy goes
     // unclipped: it copies just that part.
     if (gl.scissor) glDisable(GL_SCISSOR_TEST);
     gl.scissor = false;
-    const bool copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
-    clipTo(gl, nullptr);
-    if (copied) {
-        ++drawCalls_;
-    } else {
-        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-        glClear(GL_COLOR_BUFFER_BIT);
+    bool copied = false;
+    if (from == 0) {
+        copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
+        clipTo(gl, nullptr);
+        if (copied) {
+            ++drawCalls_;
+        } else {
+            glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
     // A software rasteriser starts filling only at a flush: handing it the first batches once
     // they hold half the frame's triangles lets it fill them while the rest is set up.
     const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
     bool flushed = area != nullptr;
     auto nextRun = lightRuns_.begin();
-    for (std::size_t n = copied ? 1 : 0; n < batches.size();) {
+    while (nextRun != lightRuns_.end() && nextRun->first.begin < from) ++nextRun;
+    for (std::size_t n = copied ? 1 : from; n < until;) {
         const Batch& b = batches[n];
         if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
             glFlush();
@@ -736,6 +748,27 @@ void Renderer::drawToWindow(const DrawList& list, GlState& gl, const ScissorBox*
         if (drawable(b) && (area == nullptr || reaches(list, b, *area))) drawBatch(list, n, gl, true);
         ++n;
     }
+}
+
+bool Renderer::makeStillCopy(const DrawList& list, GlState& gl, std::size_t count) {
+    stillBatches_ = 0;
+    if (!sizeTarget(stillCopy_, drawableW_, drawableH_)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillCopy_.framebuffer);
+    drawToWindow(list, gl, nullptr, 0, count);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    stillBatches_ = count;
+    stillClear_ = clear_;
+    return true;
+}
+
+// The copy over the whole drawable, texel for texel.
+void Renderer::showStillCopy(GlState& gl) {
+    if (gl.scissor) glDisable(GL_SCISSOR_TEST);
+    gl.scissor = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillCopy_.framebuffer);
+    glBlitFramebuffer(0, 0, stillCopy_.w, stillCopy_.h, 0, 0, stillCopy_.w, stillCopy_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    ++drawCalls_;
 }
 
 void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
@@ -793,7 +826,7 @@ void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
         for (std::size_t n = 0; n < batches.size(); ++n) {
             if (!sumsLight(batches[n])) continue;
             const LightRun run = lightRun(list, n);
-            const LightTarget* target = run.scale < 1 ? lightTarget(runs.size()) : nullptr;
+            const RenderTarget* target = run.scale < 1 ? lightTarget(runs.size()) : nullptr;
             if (target != nullptr) {
                 sumLightRun(list, run, *target, gl);
                 runs.emplace_back(run, runs.size());
@@ -801,17 +834,35 @@ void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
             n = run.end - 1;
         }
 
+    // The first batches that drew the same in the frame before, up to the first light summed in
+    // a target; a copy holding a batch that changed since is of no use any more.
+    std::size_t still = stillPrefix_.compareAndRecord(list);
+    if (!runs.empty()) still = std::min(still, runs.front().first.begin);
+    if ((passes_ & kStillCopy) == 0 || readFramebuffer_ == 0) still = 0;
+    if (still < stillBatches_ || stillCopy_.w != drawableW_ || stillCopy_.h != drawableH_ || !(stillClear_ == clear_))
+        stillBatches_ = 0;
+    stillLastFrame_ = 0;
+    const std::size_t stillBefore = stillBefore_;
+    stillBefore_ = still;
+
     // Only now: the light targets are summed whole.
     summedLightLastFrame_ = !runs.empty();
     if (inPart && runs.empty()) {
         for (const ScissorBox& area : areas) {
             frameArea_ = drawableBox(area);
-            drawToWindow(list, gl, &area);
+            drawToWindow(list, gl, &area, 0, batches.size());
         }
         areasLastFrame_.assign(areas.begin(), areas.end());
         frameArea_.reset();
     } else {
-        drawToWindow(list, gl, nullptr);
+        // Made once the same batches have been still over three frames: what changes every other
+        // frame is not worth a copy.
+        if (still > stillBatches_ && still == stillBefore) makeStillCopy(list, gl, still);
+        if (stillBatches_ > 0) {
+            showStillCopy(gl);
+            stillLastFrame_ = stillBatches_;
+        }
+        drawToWindow(list, gl, nullptr, stillBatches_, batches.size());
     }
     glDisable(GL_SCISSOR_TEST);
     // Meshes this frame did not draw are let go: one drawn again later is uploaded again.

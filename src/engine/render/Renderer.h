@@ -10,6 +10,7 @@
 
 #include "engine/graphics/DrawList.h"
 #include "engine/math/Color.h"
+#include "engine/render/StillPrefix.h"
 
 namespace engine {
 
@@ -26,7 +27,10 @@ enum RenderPass : unsigned {
     kLightTarget = 4,
     // A frame that changed only in part is drawn only there, over the frame kept from before.
     kPartialRedraw = 8,
-    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw,
+    // The first batches of a frame that drew the same in the frame before (the still board
+    // under what moves) come from a copy made of them once (ES 3).
+    kStillCopy = 16,
+    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw | kStillCopy,
 };
 
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
@@ -52,6 +56,8 @@ public:
     int drawCallsLastFrame() const { return drawCalls_; }
     // The areas the last frame was drawn in (window pixels); none when it was drawn whole.
     const std::vector<ScissorBox>& areasLastFrame() const { return areasLastFrame_; }
+    // How many first batches the last frame took from its copy of the still ones.
+    std::size_t stillBatchesLastFrame() const { return stillLastFrame_; }
     void setPasses(unsigned passes) { passes_ = passes; }
 
     // Reads the drawable back, rows top first, RGBA with opaque alpha.
@@ -115,10 +121,13 @@ private:
     static bool drawable(const struct Batch& b);
     bool sumsLight(const struct Batch& b) const;
     LightRun lightRun(const DrawList& list, std::size_t begin) const;
-    struct LightTarget {
+    // A texture that GL draws into.
+    struct RenderTarget {
         unsigned texture = 0, framebuffer = 0;
         int w = 0, h = 0;
     };
+    // Made, or sized again, to w by h; whether GL can draw into it.
+    bool sizeTarget(RenderTarget& t, int w, int h) const;
     // Where a run lies in its target: the target's size, window pixels to texels, and the texel
     // columns and rows (from the top) under the run.
     struct LightPlacement {
@@ -126,10 +135,10 @@ private:
         float sx = 1, sy = 1;
         int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     };
-    const LightTarget* lightTarget(std::size_t i);
+    const RenderTarget* lightTarget(std::size_t i);
     LightPlacement placement(const LightRun& run) const;
-    void sumLightRun(const DrawList& list, const LightRun& run, const LightTarget& target, GlState& gl);
-    void addLightRun(const LightRun& run, const LightTarget& target, GlState& gl);
+    void sumLightRun(const DrawList& list, const LightRun& run, const RenderTarget& target, GlState& gl);
+    void addLightRun(const LightRun& run, const RenderTarget& target, GlState& gl);
     // The compiled copy of a caller's program; null when it does not compile or link.
     const Program* customProgram(const class ShaderProgram& program);
     const Program& programFor(const struct Batch& b, bool points) const;
@@ -137,7 +146,10 @@ private:
     bool copyOverDrawable(const DrawList& list, const struct Batch& b);
     // The batches after the light summed in targets, into the window; only those that reach
     // into `area` (window pixels) when one is given.
-    void drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area);
+    void drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area, std::size_t from, std::size_t until);
+    // The frame's first `count` batches drawn into the still copy; whether it could be.
+    bool makeStillCopy(const DrawList& list, GlState& gl, std::size_t count);
+    void showStillCopy(GlState& gl);
     bool clips(const struct Batch& b) const;
     // Window pixels to the drawable's, GL's rows from the bottom.
     ScissorBox drawableBox(const ScissorBox& window) const;
@@ -156,7 +168,7 @@ private:
     float maxPointSize_ = 1;
     bool bgra_ = false;             // textures are kept in the window's byte order
     unsigned readFramebuffer_ = 0;  // for copying a texture into the window; 0 where GL cannot
-    std::vector<LightTarget> lightTargets_;  // as many as a frame has had heavy runs of light
+    std::vector<RenderTarget> lightTargets_;  // as many as a frame has had heavy runs of light
     std::vector<std::pair<LightRun, std::size_t>> lightRuns_;  // this frame's, with their targets' index
     unsigned lightQuadBuffer_ = 0;
     int windowFramebuffer_ = 0;  // the one bound when the frame began
@@ -168,6 +180,12 @@ private:
     int drawCalls_ = 0;
     std::optional<ScissorBox> frameArea_;  // the drawable's part being drawn; none for the whole
     std::vector<ScissorBox> areasLastFrame_;
+    StillPrefix stillPrefix_;
+    RenderTarget stillCopy_;        // the drawable's size, holding the first stillBatches_ batches
+    std::size_t stillBatches_ = 0;  // 0: no copy
+    std::size_t stillLastFrame_ = 0;
+    std::size_t stillBefore_ = 0;  // the still batches of the frame before
+    Color stillClear_{0, 0, 0, 0};  // the clear colour under the copy
     bool summedLightLastFrame_ = false;
     unsigned passes_ = kAllPasses;
 };

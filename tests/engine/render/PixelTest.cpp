@@ -527,6 +527,56 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     window->setRenderPasses(kAllPasses);
 }
 
+// The first batches that drew the same in the frame before come from a copy of them: each frame
+// must be the one drawn without the copy, byte for byte, whatever changes above or among them.
+TEST_F(PixelTest, StillBatchesFromTheirCopyDrawWhatDrawingThemDraws) {
+    auto layer = addLayer();
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
+    sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    auto board = sprite(layer, solid(2, 2, {0.2f, 0.6f, 0.2f, 0.9f}), {-60, -50, 60, 50});
+    sprite(layer, quadrants(), {-50, -40, -10, 0})->setRot(0, 0, 12);
+    auto glow = sprite(layer, solid(4, 4, {0.3f, 0.2f, 0.1f, 1}), {10, 10, 40, 40});
+    glow->setBlendMode(BlendMode::Add);
+    auto ghost = sprite(layer, solid(1, 1, {1, 1, 1, 0.6f}), {20, -30, 44, -6});
+    ghost->setPriority(10);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool fromCopy;
+    } cases[] = {
+        {"nothing else", [] {}, true},
+        {"one below changes", [&] { board->setColor({1, 0.8f, 0.8f, 1}); }, true},
+        {"the clear colour", [&] { window->setClearColor({0.1f, 0, 0, 1}); }, true},
+        {"light among them moves", [&] { glow->setLoc(-4, 2); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // The top one wobbles every frame: the copy is made of what lies below it at the second
+        // frame, and shown at the third.
+        float wobble = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            ghost->setRot(0, 0, wobble += 2.5f);
+            window->render();
+        }
+        EXPECT_EQ(window->stillBatchesLastFrame() > 0, c.fromCopy);
+        EXPECT_LT(window->stillBatchesLastFrame(), window->lastDrawList().batches().size()) << "not the wobbling one";
+        int w = 0, h = 0;
+        const auto fromCopy = window->framePixels(w, h);
+        window->setRenderPasses(kAllPasses & ~kStillCopy);
+        window->render();
+        EXPECT_EQ(window->stillBatchesLastFrame(), 0u);
+        const auto drawn = window->framePixels(w, h);
+        window->setRenderPasses(kAllPasses);
+        ASSERT_EQ(fromCopy.size(), drawn.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) differing += fromCopy[i] != drawn[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 // A frame that changed in part is drawn only there, over the frame before; it must be the frame
 // drawn whole, byte for byte. Each change is drawn that way from a frame drawn whole, then drawn
 // whole again to compare.
