@@ -51,6 +51,14 @@ std::shared_ptr<Texture> quadrants() {
     return t;
 }
 
+// The window's size, every texel different: red along x, green along y.
+std::shared_ptr<Texture> gradient() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
+    return Texture::fromStraightPixels(kW, kH, std::move(px));
+}
+
 // A 4x4 PNG of one straight-alpha colour; an error text, empty on success.
 std::string solidPng(const std::string& path, const std::array<std::uint8_t, 4>& rgba) {
     std::vector<std::uint8_t> px;
@@ -498,10 +506,7 @@ TEST_F(PixelTest, HeavyLightIsSummedInASmallerTargetAndAddsUpTheSame) {
 // resolution (flat light, so only its filtering could show).
 TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     auto layer = addLayer();
-    std::vector<std::uint8_t> px;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
-    auto background = sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75});
+    auto background = sprite(layer, gradient(), {-100, -75, 100, 75});
     background->setShader(Shader::TextureOnly);
     auto squares = quadrants();
     for (int i = 0; i < 6; ++i) sprite(layer, squares, {-90.0f + 25 * i, -60, -70.0f + 25 * i, -40});
@@ -531,10 +536,7 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
 // must be the one drawn without the copy, byte for byte, whatever changes above or among them.
 TEST_F(PixelTest, StillBatchesFromTheirCopyDrawWhatDrawingThemDraws) {
     auto layer = addLayer();
-    std::vector<std::uint8_t> px;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
-    sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    sprite(layer, gradient(), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
     auto board = sprite(layer, solid(2, 2, {0.2f, 0.6f, 0.2f, 0.9f}), {-60, -50, 60, 50});
     sprite(layer, quadrants(), {-50, -40, -10, 0})->setRot(0, 0, 12);
     auto glow = sprite(layer, solid(4, 4, {0.3f, 0.2f, 0.1f, 1}), {10, 10, 40, 40});
@@ -582,10 +584,7 @@ TEST_F(PixelTest, StillBatchesFromTheirCopyDrawWhatDrawingThemDraws) {
 // whole again to compare.
 TEST_F(PixelTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
     auto layer = addLayer();
-    std::vector<std::uint8_t> px;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
-    sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    sprite(layer, gradient(), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
     auto squares = quadrants();
     auto piece = sprite(layer, squares, {-20, -20, 20, 20});
     auto twin = sprite(layer, squares, {40, -60, 60, -40});
