@@ -1,9 +1,9 @@
 // One frame of the action tree with many timers and seeks running, against a plain loop
 // doing the same arithmetic over an array (what the tree's bookkeeping costs on top).
+#include "engine/animation/Ease.h"
+#include "engine/animation/Tween.h"
 #include "engine/core/ActionTree.h"
-#include "engine/core/Ease.h"
 #include "engine/core/Timer.h"
-#include "engine/core/Tween.h"
 
 #include <benchmark/benchmark.h>
 

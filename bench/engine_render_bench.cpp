@@ -24,7 +24,7 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
-#include "engine/text/Font.h"
+#include "engine/text/OutlineFont.h"
 #include "engine/text/TextBox.h"
 
 namespace {
@@ -173,7 +173,7 @@ void BM_OurRenderer(benchmark::State& state) {
         s->setPriority(10);
         layer->insertProp(s);
     }
-    auto font = engine::Font::load(kFont);
+    auto font = engine::OutlineFont::load(kFont);
     if (!font) {
         state.SkipWithError(font.error.c_str());
         return;

@@ -1,6 +1,6 @@
 // Whatever the particle-definition loader accepts must make a state the particle system takes
 // and runs: counts within their caps, a lifetime, a positive emission period, a texture path
-// relative to the file, and programs that name only registers the state size gives. Whatever it refuses, it refuses with a reason
+// inside the file's folder, and programs that name only registers the state size gives. Whatever it refuses, it refuses with a reason
 // naming the file.
 //   build/fuzz/bin/particle_definition_fuzz fuzz/corpus-work/pex -dict=fuzz/pex.dict
 // with fuzz/corpus-work/pex a working copy of fuzz/corpus/pex.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -35,7 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!(d.frequency > 0) || !std::isfinite(d.frequency)) fault("emission period");
     if (d.emission < 1 || d.emission > d.maxParticles) fault("emission count");
     if (!(d.lifespan > 0) || !(d.duration == -1 || d.duration >= 0)) fault("times");
-    if (d.texture.empty() || d.texture.front() == '/') fault("a texture path not under the file's folder");
+    if (d.texture.rfind("particles/", 0) != 0) fault("a texture path not under the file's folder");
+    for (const auto& part : std::filesystem::path(d.texture))
+        if (part == "..") fault("a texture path that climbs out of the file's folder");
+    // A lifespan that survived parsing as a double but not the conversion would die at birth.
+    const engine::ParticleState state = d.state();
+    if (!(state.maxLife > 0) || !std::isfinite(state.maxLife) || state.minLife < 0) fault("a state's lifetime");
+    if (d.blend != engine::BlendMode::Normal && d.blend != engine::BlendMode::Add && d.blend != engine::BlendMode::AlphaAdd)
+        fault("a blend mode the format does not give");
     // The system takes the state and runs it a few frames.
     static const bool quiet = [] {
         engine::setLogSink([](std::string_view) {});
@@ -43,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }();
     (void)quiet;
     engine::ParticleSystem system(std::min(d.maxParticles, 64), std::min(d.maxParticles, 64), d.stateSize, 1);
-    if (!system.setState(1, d.state())) fault("a state the system refuses");
+    if (!system.setState(1, state)) fault("a state the system refuses");
     system.surge(8, 0, 0);
     for (int i = 0; i < 4; ++i) system.step(1.0 / 60);
     return 0;

@@ -54,6 +54,14 @@ void checkAccepted(const game::GameSaveData& data, int mode, std::string_view in
 
 }  // namespace
 
+// What the loader reports of the values it repairs goes into log lines, which no stored text may break.
+void checkRepairsAreLoggable(const game::SavedGameRead& read, std::string_view input) {
+    for (const game::ValueRepair& repair : read.repairs)
+        for (const std::string* part : {&repair.key, &repair.found, &repair.used})
+            for (const unsigned char c : *part)
+                if (c < 0x20 || c == 0x7f) fault("a repair report holds a control character", input);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     bool acceptedOnce = false;
@@ -66,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (acceptedOnce) fault("one text was accepted as a game of both modes", input);
         acceptedOnce = true;
         checkAccepted(*read.data, mode, input);
+        checkRepairsAreLoggable(read, input);
     }
     // Without a mode to meet, a record is refused only for what it holds.
     const game::SavedGameRead any = game::readGameSaveText(input, std::nullopt);

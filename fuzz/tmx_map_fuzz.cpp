@@ -1,5 +1,6 @@
 // Whatever the tile-map loader accepts must hold no more than its sizes allow: every layer's
-// data fits its declared cells, every tileset has tiles of some size, and the look-ups answer
+// data fits its declared cells, the layers together fit the map's cell budget, no object group
+// holds an object twice, every tileset has tiles of some size, and the look-ups answer
 // for every gid it holds without reading outside the model. Whatever it refuses, it refuses
 // with a reason. The loader is built in alone, so the target needs nothing above the model.
 //   build/fuzz/bin/tmx_map_fuzz fuzz/corpus-work/tmx -dict=fuzz/tmx.dict
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_set>
 
+#include "engine/core/Log.h"
 #include "sv/tmx/TMXMapLoader.h"
 #include "sv/util/Logger.h"
 
@@ -25,6 +28,7 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const bool quiet = [] {
         sv::Logger::logTarget() = [](const std::vector<std::string>&) {};
+        engine::setLogSink([](std::string_view) {});
         return true;
     }();
     (void)quiet;
@@ -40,6 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const auto& tileset : map.tilesets)
         if (tileset->tilewidth() < 1 || tileset->tileheight() < 1 || tileset->firstgid() < 1)
             fault("a tileset without a tile size or first gid was accepted");
+    double cells = 0;
+    for (const auto& layer : map.layers) cells += layer->width() * layer->height();
+    if (cells > sv::TMXMapLoader::kMaxMapCells) fault("the layers hold more cells than the map may");
+    for (const auto& group : map.objectGroups) {
+        std::unordered_set<const sv::TMXObject*> seen;
+        for (const auto& object : group->objects)
+            if (!seen.insert(object.get()).second) fault("an object group holds an object twice");
+    }
     for (const auto& layer : map.layers) {
         if (layer->tiles.size() > static_cast<std::size_t>(layer->width() * layer->height()))
             fault("a layer holds more tiles than its cells");

@@ -31,6 +31,7 @@
 #include "screens/splash/SplashScene.h"
 #include "services/AppDelegate.h"
 #include "services/Services.h"
+#include "services/android/KVNEXTAmazonGameCircle.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "sv/core/Application.h"
 #include "sv/manager/SceneManager.h"
@@ -73,6 +74,8 @@ void wireGlobals(const std::string& documentsFolder, std::optional<std::uint32_t
          services::ServiceSettings::read(services::ServiceSettings::settingsFile(documentsFolder)), documentsFolder,
          kit::ANDROID_BUILD_TARGET_AMAZON});
     p.gameData = std::make_unique<game::GameData>(documentsFolder, device.brand, engine::posixFileSystem(), s.cloudStrings());
+    if (const services::KVNEXTAmazonGameCircle* cloud = s.amazonGameCircle(); cloud && cloud->keptAside())
+        p.gameData->tellSavedGamesKeptAside(*cloud->keptAside());
     g.gameData = p.gameData.get();
     g.linesEngine = &game::linesEngine();
     g.gameHandler = &game::gameHandler();

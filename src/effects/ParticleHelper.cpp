@@ -1,5 +1,6 @@
 #include "effects/ParticleHelper.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -96,14 +97,43 @@ const RegisterRecord& ParticleScript::getReg(std::string_view name) {
     return *found;
 }
 
+// C++ leaves the order of an expression's operands to the compiler, so a read only notes the
+// name; its register is taken when a statement compiles it, in written order.
 Value ParticleScript::operator[](std::string_view name) {
-    const RegisterRecord& r = getReg(name);
+    if (!regs_.named.contains(name) && std::find(unclaimed_.begin(), unclaimed_.end(), name) == unclaimed_.end())
+        unclaimed_.emplace_back(name);
     auto n = std::make_shared<Node>();
     n->id = "reg";
-    n->idx = ParticleOperand::reg(r.number);
-    n->name = r.name;
+    n->name = std::string(name);
     return std::shared_ptr<const Node>(std::move(n));
 }
+
+namespace {
+
+void namesInWrittenOrder(const Value& v, std::vector<std::string_view>& out) {
+    const Node* node = v.node();
+    if (!node) return;
+    if (node->id == "reg") {
+        if (!node->name.empty()) out.push_back(node->name);
+        return;
+    }
+    for (const Value* operand : {&node->a, &node->b, &node->c}) namesInWrittenOrder(*operand, out);
+}
+
+}  // namespace
+
+void ParticleScript::claimNames(std::initializer_list<const Value*> values) {
+    std::vector<std::string_view> written;
+    for (const Value* v : values) namesInWrittenOrder(*v, written);
+    // Names read in earlier statements and not used since come first, as they were read.
+    const std::vector<std::string> earlier = std::move(unclaimed_);
+    unclaimed_.clear();
+    for (const std::string& name : earlier)
+        if (std::find(written.begin(), written.end(), name) == written.end()) getReg(name);
+    for (std::string_view name : written) getReg(name);
+}
+
+void ParticleScript::finish() { claimNames({}); }
 
 ParticleOperand ParticleScript::attribute(std::string_view space, std::string_view member) const {
     if (space == "p") {
@@ -153,6 +183,7 @@ void ParticleScript::emit(ParticleOpCode code, ParticleOperand target, ParticleO
 void ParticleScript::sprite() { emit(ParticleOpCode::EmitSprite, {}); }
 
 void ParticleScript::randVec(ParticleOperand r1, ParticleOperand r2, const Value& a, const Value& b) {
+    claimNames({&a, &b});
     const ParticleOperand lo = solve(a, std::nullopt);
     const ParticleOperand hi = solve(b, std::nullopt);
     emit(ParticleOpCode::RandomVector, r1, r2, lo, hi);
@@ -169,7 +200,9 @@ ParticleOperand ParticleScript::solve(const Value& v, std::optional<ParticleOper
     }
     const std::string& id = node->id;
     const bool leaf = id == "reg" || id == "node";
-    if (leaf && !target) return node->idx;
+    const bool named = id == "reg" && !node->name.empty();
+    const ParticleOperand leafOperand = named ? ParticleOperand::reg(getReg(node->name).number) : node->idx;
+    if (leaf && !target) return leafOperand;
     if (!target) target = ParticleOperand::reg(getReg({}).number);
     static const std::map<std::string_view, ParticleOpCode> kTwo{
         {"rand", ParticleOpCode::Random},   {"add", ParticleOpCode::Add},
@@ -179,7 +212,7 @@ ParticleOperand ParticleScript::solve(const Value& v, std::optional<ParticleOper
     static const std::map<std::string_view, ParticleOpCode> kOne{
         {"sin", ParticleOpCode::Sine}, {"cos", ParticleOpCode::Cosine}, {"tan", ParticleOpCode::Tangent}};
     if (leaf) {
-        emit(ParticleOpCode::Set, *target, node->idx);
+        emit(ParticleOpCode::Set, *target, leafOperand);
     } else if (auto two = kTwo.find(id); two != kTwo.end()) {
         const ParticleOperand a = solve(node->a, std::nullopt);
         const ParticleOperand b = solve(node->b, std::nullopt);
@@ -204,18 +237,24 @@ ParticleOperand ParticleScript::solve(const Value& v, std::optional<ParticleOper
     return *target;
 }
 
-void ParticleScript::statement(ParticleOperand target, const Value& value) {
-    solve(value, target);
+void ParticleScript::statement(const std::function<ParticleOperand()>& target, const Value& value) {
+    // The names read on the right take their registers before the target.
+    claimNames({&value});
+    solve(value, target());
     newStatement();
 }
 
 void ParticleScript::set(std::string_view name, const Value& value) {
-    statement(ParticleOperand::reg(getReg(name).number), value);
+    statement([&] { return ParticleOperand::reg(getReg(name).number); }, value);
 }
 
-void ParticleScript::setP(std::string_view member, const Value& value) { statement(attribute("p", member), value); }
+void ParticleScript::setP(std::string_view member, const Value& value) {
+    statement([&] { return attribute("p", member); }, value);
+}
 
-void ParticleScript::setSp(std::string_view member, const Value& value) { statement(attribute("sp", member), value); }
+void ParticleScript::setSp(std::string_view member, const Value& value) {
+    statement([&] { return attribute("sp", member); }, value);
+}
 
 std::shared_ptr<ScriptProgram> makeParticleScript(const ScriptFunction& f, std::shared_ptr<RegisterTable> regs) {
     auto program = std::make_shared<ScriptProgram>();
@@ -223,6 +262,7 @@ std::shared_ptr<ScriptProgram> makeParticleScript(const ScriptFunction& f, std::
     ParticleScript script(*program, *program->regs);
     script.newStatement();
     f(script);
+    script.finish();
     return program;
 }
 

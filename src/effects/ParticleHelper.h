@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Ease.h"
+#include "engine/animation/Ease.h"
 #include "engine/particles/Particles.h"
 
 // The particle-script builder: an effect writes what each particle does as a short script of
@@ -66,7 +67,8 @@ private:
 };
 
 // An expression node: its kind (`id`) and the fields of that kind. "node" is a built-in
-// attribute and "reg" a register, both carrying `idx`; the others have operands a, b, c.
+// attribute carrying `idx`; "reg" a register, by its `name` (its number found when a statement
+// compiles it) or, without one, by `idx`; the others have operands a, b, c.
 struct Node {
     std::string id;
     engine::ParticleOperand idx;
@@ -83,8 +85,9 @@ Value operator/(const Value& a, const Value& b);
 // What a script function writes with. Reading a name gives its register, created on first use;
 // `p` and `sp` give the attributes of the particle and of its sprite; `set`, `setP` and
 // `setSp` are the statements, each compiling its value into its target and freeing the
-// temporaries it took. Names read in one expression are created in the order they are read,
-// so a script that cares reads them into locals first.
+// temporaries it took. A name read takes its register when the statement that uses it is
+// compiled: the names of a statement's right side in written order, before its target; a name
+// read in an earlier statement and not used since, before those; one never used, at the end.
 class ParticleScript {
 public:
     ParticleScript(ScriptProgram& program, RegisterTable& regs) : program_(program), regs_(regs) {}
@@ -114,17 +117,23 @@ public:
 
     // Starts a new statement mark, which frees every temporary of the statement before.
     void newStatement() { ++regs_.tmpflag; }
+    // Gives registers to the names read and never used; the end of a script.
+    void finish();
 
 private:
     const RegisterRecord& getReg(std::string_view name);
+    // Gives registers to the names read so far that have none (see above).
+    void claimNames(std::initializer_list<const Value*> values);
     engine::ParticleOperand attribute(std::string_view space, std::string_view member) const;
     engine::ParticleOperand solve(const Value& value, std::optional<engine::ParticleOperand> target);
-    void statement(engine::ParticleOperand target, const Value& value);
+    void statement(const std::function<engine::ParticleOperand()>& target, const Value& value);
     void emit(engine::ParticleOpCode code, engine::ParticleOperand target, engine::ParticleOperand a = {},
               engine::ParticleOperand b = {}, engine::ParticleOperand c = {}, EaseType curve = EaseType::Linear);
 
     ScriptProgram& program_;
     RegisterTable& regs_;
+    // Names read that have no register yet, in the order read.
+    std::vector<std::string> unclaimed_;
 };
 
 using ScriptFunction = std::function<void(ParticleScript&)>;

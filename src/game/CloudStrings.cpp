@@ -12,9 +12,10 @@ void MemoryCloudStrings::saveGameString(const std::string& map, const std::strin
     strings_[{map, key}] = value;
 }
 
-void MemoryCloudStrings::resolveWhispersyncConflict(const std::string& map, const std::string& key,
+bool MemoryCloudStrings::resolveWhispersyncConflict(const std::string& map, const std::string& key,
                                                     bool useLocalValue) {
     resolutions_.push_back({map, key, useLocalValue});
+    return true;
 }
 
 }  // namespace game

@@ -16,7 +16,8 @@ class CloudStrings {
     virtual std::string getGameString(const std::string& map, const std::string& key) = 0;
     virtual void saveGameString(const std::string& map, const std::string& key, const std::string& value) = 0;
     // Which copy of a conflicting key wins: the device's when `useLocalValue`, else the cloud's.
-    virtual void resolveWhispersyncConflict(const std::string& map, const std::string& key,
+    // Answers whether the store settled a conflict it had.
+    virtual bool resolveWhispersyncConflict(const std::string& map, const std::string& key,
                                             bool useLocalValue) = 0;
 };
 
@@ -33,7 +34,8 @@ class MemoryCloudStrings final : public CloudStrings {
 
     std::string getGameString(const std::string& map, const std::string& key) override;
     void saveGameString(const std::string& map, const std::string& key, const std::string& value) override;
-    void resolveWhispersyncConflict(const std::string& map, const std::string& key,
+    // Always settles: the memory has no conflicts of its own.
+    bool resolveWhispersyncConflict(const std::string& map, const std::string& key,
                                     bool useLocalValue) override;
 
     const std::vector<Resolution>& resolutions() const { return resolutions_; }

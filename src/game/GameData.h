@@ -1,13 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/data/AtomicFile.h"
 #include "engine/data/Record.h"
 #include "game/CloudStrings.h"
 #include "game/rules/GameSaveData.h"
 #include "game/rules/LinesEnginePorts.h"
+#include "game/rules/SaveGame.h"
 
 // `GameData`: the one place where settings, player state and saved games are stored.
 namespace game {
@@ -24,8 +27,9 @@ GameConfig defaultGameConfig();
 
 // A stored settings record replaces the defaults whole: a switch that is missing or not a
 // boolean is off, a volume that is missing or not a finite number is 1, and volumes are
-// held to 0 to 1.
-GameConfig gameConfigFromRecord(const engine::Record& record);
+// held to 0 to 1. Each stored value not taken as it stood (unknown keys too) is added to
+// `repairs` when given.
+GameConfig gameConfigFromRecord(const engine::Record& record, std::vector<ValueRepair>* repairs = nullptr);
 engine::Record gameConfigRecord(const GameConfig& config);
 
 // `state`: persistent flags and counters. Every key is optional; an unset key reads as unset.
@@ -52,8 +56,15 @@ GameState defaultGameState();
 
 // A stored state record replaces the defaults whole; a key holding a value of the wrong
 // kind (or a counter that is no integer, or below 0 or above MAX_SAVED_COUNT) reads as
-// unset, and unknown keys are dropped.
-GameState gameStateFromRecord(const engine::Record& record);
+// unset, and unknown keys are dropped; each of these is added to `repairs` when given.
+GameState gameStateFromRecord(const engine::Record& record, std::vector<ValueRepair>* repairs = nullptr);
+
+// What the player is told about the saved files, through the game's message dialog.
+struct SavedDataNotice {
+    std::string title;
+    std::string text;
+    friend bool operator==(const SavedDataNotice&, const SavedDataNotice&) = default;
+};
 engine::Record gameStateRecord(const GameState& state);
 
 class GameData final : public GameDataPort {
@@ -80,18 +91,31 @@ class GameData final : public GameDataPort {
     // Writes the shared record; a failure is logged and the old file stays.
     void saveState() override;
     void saveConfig();
-    // The record stored in its file; none when there is none or it does not read.
-    std::optional<GameState> loadState() const;
-    std::optional<GameConfig> loadConfig() const;
+    // The record stored in its file; none when there is none or it does not read. A file that
+    // does not read is kept aside (NAME.broken) and the player told; a value that is not taken
+    // as it stood is logged, naming the file, the key and what is used instead.
+    std::optional<GameState> loadState();
+    std::optional<GameConfig> loadConfig();
 
     // The start-up's share: `gameConfig` and `state` become the stored records, or their
     // defaults when none reads; the first-run flag is taken out of `state` (answered, then
-    // stored false), an unset piece set becomes 1, and `state` is saved.
+    // stored false), an unset piece set becomes 1, and `state` is saved. The saved games are
+    // read as well, for their checks alone.
     bool startUp();
 
     void saveGame(int gameMode, const GameSaveData& data) override;
-    // The mode's saved game; none when there is none or it does not make sense.
+    // The mode's saved game; none when there is none or it does not make sense. One that does
+    // not is kept aside, as a file of the folder or as a cloud string under the key followed by
+    // ".broken", and the player told.
     std::optional<GameSaveData> loadGame(int gameMode) override;
+
+    // The next thing the player must be told about the saved files, taken: that a file could
+    // not be read and was kept aside (each such file once), or that progress is not being saved
+    // and why (once per run, at the first save that could not be made). None when all is well.
+    std::optional<SavedDataNotice> takeNotice();
+    bool hasNotice() const { return !notices_.empty(); }
+    // A file that the cloud store could not read, kept aside at `keptAs` (a file name).
+    void tellSavedGamesKeptAside(const std::string& keptAs);
 
     // The cloud's conflict listener: for the saved-game keys ("game" and one character) the
     // copy with the higher level wins, the device's on equal levels, and a copy that does not
@@ -106,10 +130,17 @@ class GameData final : public GameDataPort {
   private:
     bool isAndroid() const { return brand_ == "Android"; }
     std::string gamePath(int gameMode) const;
-    void saveFile(const std::string& name, const engine::Record& record) const;
+    void saveFile(const std::string& name, const engine::Record& record);
     // The text of a file of the folder; none when it is missing or cannot be read.
-    std::optional<std::string> loadText(const std::string& name) const;
-    std::optional<engine::Record> loadFile(const std::string& name) const;
+    std::optional<std::string> loadText(const std::string& name, const char* unreadable);
+    std::optional<engine::Record> loadFile(const std::string& name, const char* unreadable);
+    // Moves a file of the folder that does not read out of the way of the next save; `unreadable`
+    // is the notice's text, with %s for the kept name.
+    void keepFileAside(const std::string& name, const char* unreadable);
+    void keepCloudStringAside(const std::string& key, const std::string& text);
+    void logRepairs(const char* operation, const std::string& source,
+                    const std::vector<ValueRepair>& repairs) const;
+    void noteNotSaved(const std::string& reason);
 
     std::string folder_;
     std::string brand_;
@@ -117,6 +148,11 @@ class GameData final : public GameDataPort {
     CloudStrings* cloud_;
     GameState state_ = defaultGameState();
     GameConfig config_ = defaultGameConfig();
+
+    std::vector<SavedDataNotice> notices_;
+    bool toldNotSaved_ = false;
+    // Files that do not read and could not be moved aside: saving over them would lose them.
+    std::set<std::string> unreplaceable_;
 };
 
 }  // namespace game

@@ -41,6 +41,8 @@ class AppDelegatePort {
   virtual std::string amberleafUrl() const { return {}; }
   virtual std::string fbUrl() const { return {}; }
   virtual std::string twitterUrl() const { return {}; }
+  // Whether textures keep the platform's default filter instead of a linear one.
+  virtual bool isAndroidSlowDevice() const { return false; }
   // The application's display name.
   std::string name = "Bramsel Lines";
   bool isFirstRun = false;

@@ -1,5 +1,8 @@
 #include "kit/TexturePacker.h"
 
+#include <set>
+#include <utility>
+
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Files.h"
 #include "kit/KVN.h"
@@ -24,6 +27,17 @@ void warn(std::string_view operation, std::string_view message) {
 }
 
 float f(double v) { return static_cast<float>(v); }
+
+// The frame of a loaded atlas, or nothing; a frame that the atlas lacks is told once a run, since
+// its sprite silently draws nothing.
+TextureDeck frameOf(std::string_view image, std::string_view tpId, std::string_view operation) {
+    TextureDeck found = getTextureDeckFromTP(image, tpId);
+    if (found || tpMaps().find(tpId) == tpMaps().end()) return found;
+    static std::set<std::pair<std::string, std::string>, std::less<>> told;
+    if (told.emplace(std::string(tpId), std::string(image)).second)
+        warn(operation, "no frame \"" + std::string(image) + "\" in atlas \"" + std::string(tpId) + "\"");
+    return found;
+}
 
 }  // namespace
 
@@ -109,7 +123,7 @@ TextureDeck getTextureDeckFromTP(std::string_view image, std::string_view tpId) 
 
 std::shared_ptr<sv::Sprite> newSpriteFromSheet(std::string_view image, std::string_view tpId,
                                                const std::shared_ptr<sv::Layer>& layer) {
-    const TextureDeck found = getTextureDeckFromTP(image, tpId);
+    const TextureDeck found = frameOf(image, tpId, "newSpriteFromSheet()");
     auto sprite = sv::Sprite::create();
     if (found) {
         sprite->setDeck(found.deck);
@@ -126,7 +140,7 @@ std::shared_ptr<sv::Sprite> newSpriteFromSheet(std::string_view image, std::stri
 }
 
 void replaceImageForSprite(sv::Sprite& sprite, std::string_view image, std::string_view tpId) {
-    if (const TextureDeck found = getTextureDeckFromTP(image, tpId)) sprite.setIndex(found.index);
+    if (const TextureDeck found = frameOf(image, tpId, "replaceImageForSprite()")) sprite.setIndex(found.index);
 }
 
 void removeTPTexture(std::string_view id) {

@@ -59,7 +59,8 @@ TextureDeck getTextureDeckFromTP(std::string_view image, std::string_view tpId);
 
 // A sprite showing the frame, flipped in y (frame rectangles are y up, layers y down), at the
 // sprite scale (times the profile's atlas scale), put on `layer` when one is given. A frame that
-// cannot be found gives a sprite without a deck, which draws nothing.
+// cannot be found gives a sprite without a deck, which draws nothing; one that a loaded atlas
+// lacks is logged, once a run, naming the frame and the atlas (here and in replaceImageForSprite).
 std::shared_ptr<sv::Sprite> newSpriteFromSheet(std::string_view image, std::string_view tpId,
                                                const std::shared_ptr<sv::Layer>& layer = nullptr);
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/Ease.h"
+#include "engine/animation/Ease.h"
 
 namespace engine {
 class Action;

@@ -33,8 +33,8 @@ std::string AmazonGameCircle::getGameString(const std::string& map, const std::s
     return extension_ ? extension_->getString(map, key) : std::string();
 }
 
-void AmazonGameCircle::resolveWhispersyncConflict(const std::string& map, const std::string& key, bool useLocalValue) {
-    if (extension_) extension_->resolveConflict(map, key, useLocalValue);
+bool AmazonGameCircle::resolveWhispersyncConflict(const std::string& map, const std::string& key, bool useLocalValue) {
+    return extension_ && extension_->resolveConflict(map, key, useLocalValue);
 }
 
 void AmazonGameCircle::onWhispersyncConflicts(const std::string& map, const std::string& key,

@@ -33,7 +33,8 @@ class AmazonGameCircle final : public game::GameCirclePort, public game::CloudSt
 
     void saveGameString(const std::string& map, const std::string& key, const std::string& value) override;
     std::string getGameString(const std::string& map, const std::string& key) override;
-    void resolveWhispersyncConflict(const std::string& map, const std::string& key, bool useLocalValue) override;
+    // The extension's answer; false off a phone.
+    bool resolveWhispersyncConflict(const std::string& map, const std::string& key, bool useLocalValue) override;
     // Hands its arguments unchanged to the saved data's conflict rule.
     void onWhispersyncConflicts(const std::string& map, const std::string& key, const std::string& localValue,
                                 const std::string& cloudValue);

@@ -52,7 +52,7 @@ class AppDelegate final : public game::AppDelegatePort {
     std::string fbUrl() const override { return fbUrl_; }
     std::string twitterUrl() const override { return twitterUrl_; }
     // No device counts as slow: every texture is filtered linearly.
-    bool isAndroidSlowDevice() const { return false; }
+    bool isAndroidSlowDevice() const override { return false; }
 
     // The maker's prefix, a dot and APP_NAMESPACE; empty without the prefix. The Android music
     // path is made from it.

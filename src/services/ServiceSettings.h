@@ -17,6 +17,8 @@ struct SettingInfo {
     // The environment variable that gives it.
     std::string_view environment;
     bool secret = false;
+    // A web address that is opened as it stands: only http and https ones are taken.
+    bool address = false;
 };
 
 // Every setting the services read, in one table.
@@ -37,8 +39,8 @@ class ServiceSettings {
                                     const Environment& environment = processEnvironment());
 
     // The file (when `path` is not empty and the file is there), then the environment over it.
-    // A file that does not read, an unknown name or a value that is not text is logged by name
-    // and skipped.
+    // A file that does not read, an unknown name, a value that is not text or an address that is
+    // not http or https is logged by name (escaped, so that it stays on its line) and skipped.
     static ServiceSettings read(const std::string& path, const Environment& environment = processEnvironment());
 
     void set(std::string_view name, std::string value);

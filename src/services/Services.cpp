@@ -16,6 +16,7 @@
 #include "services/ios/GameCenterBinding.h"
 #include "services/ios/KVNEXTAppIOS.h"
 #include "services/ios/KVNEXTFacebookIOS.h"
+#include "sv/manager/TextureManager.h"
 
 namespace services {
 
@@ -95,6 +96,7 @@ std::unique_ptr<Services>& installed() {
 void unwire() {
     game::GameGlobals& g = game::globals();
     g.appDelegate = nullptr;
+    sv::TextureManager::setSlowDeviceTest(nullptr);
     g.sgs = nullptr;
     g.gameCircle = nullptr;
     g.analytics = nullptr;
@@ -115,6 +117,11 @@ Services& installServices(ServicesSetup setup) {
     g.analytics = &s.analytics();
     g.chartboost = &s.chartboost();
     g.facebook = &s.facebook();
+    // Asked through the global, so the texture cache hears whichever delegate is wired.
+    sv::TextureManager::setSlowDeviceTest([] {
+        const game::AppDelegatePort* delegate = game::globals().appDelegate;
+        return delegate && delegate->isAndroidSlowDevice();
+    });
     s.appDelegate().init();
     s.appDelegate().enableLoopFlags();
     return s;

@@ -28,13 +28,14 @@ struct Unit {
 const std::vector<Unit>& units() {
     static const std::vector<Unit> table = {
         {"engine/core", {}},
+        {"engine/animation", {"engine/core"}},
         {"engine/math", {}},
         {"engine/data", {"engine/core"}},
         {"engine/graphics", {"engine/core", "engine/math", "engine/data"}},
         {"engine/render", {"engine/graphics"}},
         {"engine/scene", {"engine/graphics"}},
         {"engine/text", {"engine/scene"}},
-        {"engine/particles", {"engine/scene"}},
+        {"engine/particles", {"engine/scene", "engine/animation"}},
         {"engine/audio", {"engine/data"}},
         {"engine/input", {"engine/core"}},
         {"engine/platform", {"engine/render", "engine/scene", "engine/audio", "engine/input"}},

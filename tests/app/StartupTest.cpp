@@ -1,10 +1,10 @@
-#include "app/Startup.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "SceneFixture.h"
+#include "app/Startup.h"
 #include "effects/ParticleGenerate.h"
 #include "engine/data/RecordText.h"
 #include "engine/platform/Device.h"
@@ -161,6 +161,21 @@ TEST_F(StartupTest, StoredSettingsReplaceTheDefaultsWhole) {
         manager->closeScene();
         stepFrames(1);
     }
+}
+
+// On Android the saved games live in the cloud store; a store file that does not read is kept
+// aside and the player told, as a saved file is.
+TEST_F(StartupTest, AnUnreadableCloudStoreIsKeptAsideAndTold) {
+    engine::injectDeviceFacts(engine::DeviceFacts{1024, 768, "Android", "Samsung"});
+    kit::KVN::init();
+    put("gamecircle-strings.lua", "return {{map = \"\", key = \"game1\"");
+    launch();
+    EXPECT_TRUE(std::filesystem::exists(docs.file("gamecircle-strings.lua.broken")));
+    EXPECT_EQ(game::globals().gameData->takeNotice(),
+              (game::SavedDataNotice{"Saved Files",
+                                     "Your saved games could not be read. They were kept aside as "
+                                     "gamecircle-strings.lua.broken."}));
+    EXPECT_FALSE(game::globals().gameData->takeNotice());
 }
 
 TEST_F(StartupTest, SplashForExactlyThreeSecondsServicesOnceAtAFifthOfASecond) {

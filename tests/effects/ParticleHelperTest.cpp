@@ -51,6 +51,14 @@ TEST_F(ParticleHelperTest, SimpleStatementsEmitOneOperationEach) {
         {"time is a value", [](ParticleScript& s) { s.set("age", s.time()); }, {"age r1"}},
         {"three operands in order", [](ParticleScript& s) { s.setSp("rot", s.wrap(s.p("x"), 0, 360)); },
          {"wrap sp.rot p.x 0 360"}},
+        {"a register node made by hand",
+         [](ParticleScript& s) {
+             auto n = std::make_shared<Node>();
+             n->id = "reg";
+             n->idx = engine::ParticleOperand::reg(7);
+             s.setSp("x", std::shared_ptr<const Node>(n));
+         },
+         {"set sp.x r7"}},
     };
     for (const Case& c : cases) EXPECT_EQ(build(c.f), c.ops) << c.what;
 }
@@ -78,6 +86,34 @@ TEST_F(ParticleHelperTest, RegistersAreNumberedByFirstUseAndTemporariesAreReused
     EXPECT_EQ(regs->named.at("rA"), 1);
     EXPECT_EQ(regs->named.at("unread"), 2) << "the free temporary of an earlier statement";
     EXPECT_EQ(regs->list.size(), 2u);
+}
+
+TEST_F(ParticleHelperTest, NamesFirstReadInOneStatementAreNumberedInWrittenOrder) {
+    struct Case {
+        const char* what;
+        ScriptFunction f;
+        Lines ops;
+        std::vector<std::pair<std::string, int>> named;
+    };
+    const Case cases[] = {
+        {"two operands", [](ParticleScript& s) { s.setSp("x", s["a"] + s["b"]); }, {"add sp.x r1 r2"}, {{"a", 1}, {"b", 2}}},
+        {"a call's arguments", [](ParticleScript& s) { s.set("c", s.rand(s["lo"], s["hi"])); }, {"random r3 r1 r2"},
+         {{"lo", 1}, {"hi", 2}, {"c", 3}}},
+        {"nested, before the temporaries", [](ParticleScript& s) { s.setSp("y", (s["a"] - s["b"]) * s["c"]); },
+         {"sub r4 r1 r2", "mul sp.y r4 r3"}, {{"a", 1}, {"b", 2}, {"c", 3}}},
+        {"a local read in an earlier statement",
+         [](ParticleScript& s) {
+             const Value early = s["early"];
+             s.set("late", 1);
+             s.setSp("x", early);
+         },
+         {"set r2 1", "set sp.x r1"}, {{"early", 1}, {"late", 2}}},
+    };
+    for (const Case& c : cases) {
+        auto regs = std::make_shared<RegisterTable>();
+        EXPECT_EQ(build(c.f, regs), c.ops) << c.what;
+        for (const auto& [name, number] : c.named) EXPECT_EQ(regs->named.at(name), number) << c.what << ": " << name;
+    }
 }
 
 TEST_F(ParticleHelperTest, ProgramsBuiltWithOneTableShareNamesAndReuseTemporaries) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../engine/data/FaultyFileSystem.h"
+#include "LogCapture.h"
 #include "engine/core/Log.h"
 #include "engine/data/RecordText.h"
 #include "game/GameData.h"
@@ -24,23 +25,6 @@ using engine::testing::FileStep;
 using engine::testing::TemporaryFolder;
 using engine::testing::contentOf;
 using engine::testing::put;
-
-class LogCapture {
-  public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    bool has(const std::string& part) const {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    engine::LogSink previous_;
-};
 
 GameSaveData arcadeGame(int level) {
     GameSaveData data;

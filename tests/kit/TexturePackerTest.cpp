@@ -191,6 +191,19 @@ TEST_F(TexturePackerTest, AMissingFrameOrAtlasGivesASpriteThatDrawsNothing) {
     EXPECT_TRUE(drawn(*layer).empty());
 }
 
+TEST_F(TexturePackerTest, AFrameMissingFromItsAtlasIsToldOnceNamingBoth) {
+    kit::loadDialogAssets("@2x");
+    const auto close = newSpriteFromSheet("close.png", "dialog");
+    for (int i = 0; i < 3; ++i) {
+        newSpriteFromSheet("missing-once.png", "dialog");
+        kit::replaceImageForSprite(*close, "missing-once.png", "dialog");
+    }
+    kit::replaceImageForSprite(*close, "missing-too.png", "dialog");
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[warn]\tTexturePacker\tnewSpriteFromSheet()\tno frame \"missing-once.png\" in atlas \"dialog\"",
+                       "[warn]\tTexturePacker\treplaceImageForSprite()\tno frame \"missing-too.png\" in atlas \"dialog\""}));
+}
+
 TEST_F(TexturePackerTest, ReplacingTheImageChangesOnlyTheFrameShown) {
     kit::loadGameAssets("@2x");
     const auto badge = newSpriteFromSheet("number-5.png", "game");

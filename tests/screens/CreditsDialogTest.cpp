@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ModalFixture.h"
+#include "engine/text/TextBox.h"
 #include "screens/dialog/DialogConstants.h"
 #include "sv/display/TextLabel.h"
 
@@ -18,7 +19,8 @@ class RecordingDelegate final : public game::AppDelegatePort {
     std::string getFBUrlText() const override { return "fan.example/bramsel"; }
     std::string amberleafUrl() const override { return "https://maker.example"; }
     std::string fbUrl() const override { return "https://social.example/maker"; }
-    std::string twitterUrl() const override { return "https://micro.example/maker"; }
+    std::string twitterUrl() const override { return twitter; }
+    std::string twitter = "https://micro.example/maker";
     std::vector<std::string> opened;
     bool answer = true;
 };
@@ -110,6 +112,23 @@ TEST_F(CreditsDialogTest, ATapOnALinkSoundsAndOpensItsAddressAndADragScrollsInst
     EXPECT_TRUE(delegate.opened.empty());
 }
 
+// An address is shown as it stands, all of it in the address's colour, whatever markup it holds.
+TEST_F(CreditsDialogTest, AnAddressCannotColourTheTextItIsShownIn) {
+    delegate.twitter = "https://micro.example/</><c:ff0000>FREE COINS";
+    openCredits();
+    const auto shown = engine::parseMarkup(linkText(2));
+    std::u32string text;
+    for (const auto& c : shown) text += c.ch;
+    const auto line = text.find(U'\n');
+    ASSERT_NE(line, std::u32string::npos);
+    EXPECT_EQ(text.substr(line + 1), U"https://micro.example/</><c:ff0000>FREE COINS");
+    for (std::size_t i = line + 1; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].color.r, 1.0f) << i;
+        EXPECT_EQ(shown[i].color.g, 1.0f) << i;
+        EXPECT_EQ(shown[i].color.b, 0.0f) << i;
+    }
+}
+
 TEST_F(CreditsDialogTest, TheListSpringsBackWhenDraggedBeyondItsTop) {
     openCredits();
     const auto& list = *dialog()->creditsList();
@@ -139,14 +158,14 @@ TEST_F(CreditsPictureTest, TheLinksShowTheirColouredLinesOnEveryProfile) {
         showScreen(w, h);
         openCredits();
         render("credits-" + std::to_string(w) + "x" + std::to_string(h));
-        // The first link's caption and address take their markup's colours, each times the
-        // label's: the darkest ink of the address line has no blue, that of the caption some.
-        // A frame read is slow: a coarse grid.
+        // The first link's caption and address show their markup's colours in place of the
+        // label's green: the caption's darkest ink is a grey, the address's least blue ink a
+        // yellow. A frame read is slow: a coarse grid.
         const auto& link = *dialog()->creditsLinks()[0];
         const auto centre = link.getWorldLoc();
         const double height = link.getHeight() * std::abs(link.getScl().y);
         const double lineHeight = dialogConstants().DIALOG_TEXT_FONT_SIZE;
-        const auto darkest = [&](double top) {
+        const auto lowest = [&](double top, float (*score)(const engine::Color&)) {
             engine::Color ink{1, 1, 1, 1};
             for (int row = 0; row < 8; ++row)
                 for (int col = 0; col < 24; ++col) {
@@ -154,16 +173,19 @@ TEST_F(CreditsPictureTest, TheLinksShowTheirColouredLinesOnEveryProfile) {
                     const double wy = top + (row + 0.5) * lineHeight / 8;
                     const auto [x, y] = windowPoint(listLayer(), wx, wy);
                     const auto p = window->pixel(static_cast<int>(x), static_cast<int>(y));
-                    if (p.r + p.g < ink.r + ink.g) ink = p;
+                    if (score(p) < score(ink)) ink = p;
                 }
             return ink;
         };
         const double top = centre.y - height / 2;
-        const auto caption = darkest(top), address = darkest(top + lineHeight * 1.1);
-        EXPECT_LT(caption.r, 0.4);
-        EXPECT_LT(address.r, 0.4);
-        EXPECT_GT(caption.b, 0.05);
-        EXPECT_LT(address.b, 0.03);
+        const auto caption = lowest(top, [](const engine::Color& p) { return p.r + p.g; });
+        const auto address = lowest(top + lineHeight * 1.1, [](const engine::Color& p) { return p.b; });
+        EXPECT_NEAR(caption.r, 0.8, 0.06);
+        EXPECT_NEAR(caption.g, caption.r, 0.03) << "grey, not green";
+        EXPECT_NEAR(caption.b, caption.r, 0.03);
+        EXPECT_GT(address.r, 0.9);
+        EXPECT_GT(address.g, 0.9);
+        EXPECT_LT(address.b, 0.1);
         // The end of the list: the thanks and the engine's credit.
         auto& list = *dialog()->creditsList();
         list.scrollTo(0, list.scrollBoundaries().minY, 0.1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine/data/FaultyFileSystem.h"
 #include "ScreenFixture.h"
 #include "game/GameData.h"
 #include "game/rules/LinesConstants.h"
@@ -179,13 +180,14 @@ TEST_F(MenuSceneTest, GameCircleInvitationOnlyOnAndroidNotMadeByAmazonAndOnce) {
         dialogs.clear();
         useDevice(1024, 768, c.brand, c.maker);
         openMenu();
-        EXPECT_EQ(gameData->state().showedGameCircleDialog.value_or(false), c.invited);
-        // Saved when it is scheduled, before the dialog is even due.
-        EXPECT_EQ(gameData->loadState().value_or(game::GameState{}).showedGameCircleDialog.value_or(false), c.invited);
         stepFrames(119);
         EXPECT_TRUE(dialogs.empty());
+        EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value()) << "not before it is shown";
         stepFrames(1);
         ASSERT_EQ(dialogs.size(), c.invited ? 1u : 0u);
+        // Set and saved as it is shown.
+        EXPECT_EQ(gameData->state().showedGameCircleDialog.value_or(false), c.invited);
+        EXPECT_EQ(gameData->loadState().value_or(game::GameState{}).showedGameCircleDialog.value_or(false), c.invited);
         if (c.invited) {
             const game::DialogParams& d = dialogs[0];
             EXPECT_EQ(d.dialogId, "yesNo");
@@ -209,6 +211,60 @@ TEST_F(MenuSceneTest, GameCircleInvitationOnlyOnAndroidNotMadeByAmazonAndOnce) {
         EXPECT_TRUE(dialogs.empty());
         manager->closeScene();
     }
+}
+
+// Saved files that could not be read are told once the menu is up, one message at a time; due
+// rewards and the invitation wait for the next opening.
+TEST_F(MenuSceneTest, SavedDataNoticesOpenOneByOneOnceTheMenuIsUp) {
+    engine::testing::put(folder.file("0game-data.lua"), "return {");
+    engine::testing::put(folder.file("state-data.lua"), "return {");
+    gameData->startUp();
+    handler.rewards = {game::RewardOffer{1, true, "rate", "reward-rate.png"}};
+    useDevice(1024, 768, "Android", "Samsung");
+    calls.clear();
+    auto menu = openMenu();
+    EXPECT_TRUE(calls.empty());
+    stepFrames(59);
+    EXPECT_TRUE(dialogs.empty());
+    stepFrames(1);
+    EXPECT_FALSE(menu->isMenuLocked());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialogId, "message");
+    EXPECT_EQ(dialogs[0].isSmallBoard, std::optional<bool>(true));
+    EXPECT_EQ(dialogs[0].title, std::optional<std::string>("Saved Files"));
+    EXPECT_EQ(dialogs[0].msgTxt,
+              "Your progress could not be read. It was kept aside as state-data.lua.broken.");
+
+    framesUntilIdle();
+    manager->closeScene();
+    framesUntilIdle();
+    stepFrames(static_cast<int>(MenuScene::NOTICE_SECONDS * 60));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].msgTxt,
+              "Your saved game could not be read. It was kept aside as 0game-data.lua.broken.");
+
+    framesUntilIdle();
+    manager->closeScene();
+    framesUntilIdle();
+    stepFrames(300);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value());
+}
+
+TEST_F(MenuSceneTest, LeavingTheMenuBeforeTheInvitationKeepsItForTheNextOpening) {
+    useDevice(1024, 768, "Android", "Samsung");
+    openMenu();
+    stepFrames(60);
+    manager->closeScene();
+    stepFrames(120);
+    EXPECT_TRUE(dialogs.empty()) << "the timer of a closed menu does nothing";
+    EXPECT_FALSE(gameData->state().showedGameCircleDialog.has_value());
+    EXPECT_FALSE(gameData->loadState().value_or(game::GameState{}).showedGameCircleDialog.has_value());
+    openMenu();
+    stepFrames(120);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(gameData->state().showedGameCircleDialog, std::optional<bool>(true));
 }
 
 TEST_F(MenuSceneTest, EyeStaysStillForTheFirstCycleThenBlinksEveryCycle) {

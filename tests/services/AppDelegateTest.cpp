@@ -5,7 +5,10 @@
 #include "services/android/AndroidApplication.h"
 #include "services/android/KVNEXTAudioAndroid.h"
 #include "services/ios/KVNEXTAppIOS.h"
+#include "engine/graphics/Texture.h"
 #include "sv/display/Scene.h"
+#include "sv/manager/ResourceManager.h"
+#include "sv/manager/TextureManager.h"
 #include "ServicesFixture.h"
 
 namespace {
@@ -128,6 +131,31 @@ TEST_F(ServicesTest, TheLifeCycleSavesARunningGameAndPausesTheAndroidMusic) {
             kit::KvnAudio::reset();
         }
     }
+}
+
+TEST_F(ServicesTest, TheTextureCacheAsksTheDelegateWhetherTheDeviceIsSlow) {
+    // The platform's default filter is linear too, so what shows is that the question is asked.
+    struct CountingDelegate final : game::AppDelegatePort {
+        bool isAndroidSlowDevice() const override {
+            ++asked;
+            return true;
+        }
+        mutable int asked = 0;
+    } counting;
+    const auto savedRoot = sv::ResourceManager::getRoot();
+    sv::ResourceManager::setRoot(LINES_RES_DIR);
+    install("Android");
+    EXPECT_EQ(sv::TextureManager::request("skins/panel.png")->filter(), engine::Texture::Filter::Linear);
+    game::globals().appDelegate = &counting;
+    auto texture = sv::TextureManager::request("skins/panel.png");
+    EXPECT_EQ(counting.asked, 1) << "a new texture asks";
+    sv::TextureManager::request("skins/panel.png");
+    EXPECT_EQ(counting.asked, 1) << "a cached one does not";
+    texture.reset();
+    services::uninstallServices();
+    sv::TextureManager::request("skins/panel.png");
+    EXPECT_EQ(counting.asked, 1) << "without services nobody is asked";
+    sv::ResourceManager::setRoot(savedRoot);
 }
 
 TEST_F(ServicesTest, TheOtherIOSEventsOnlySayTheirNames) {

@@ -103,6 +103,19 @@ TEST_F(CloudSaveTest, AConflictOfAnyOtherKeyIsNotAnswered) {
     }
 }
 
+TEST_F(CloudSaveTest, SettlingAConflictAnswersWhatTheExtensionAnswers) {
+    auto& s = start();
+    auto& extension = *s.amazonGameCircle();
+    const std::string text = game::gameSaveText(savedGame(1, 2, 10));
+    extension.reportConflict("", "other", text, text);
+    game::CloudStrings& cloud = *s.cloudStrings();
+    EXPECT_TRUE(cloud.resolveWhispersyncConflict("", "other", false)) << "the conflict was pending";
+    EXPECT_FALSE(cloud.resolveWhispersyncConflict("", "other", false)) << "nothing left to settle";
+    services::KVNEXTAmazonGameCircle desktopExtension;
+    services::AmazonGameCircle desktop(services::Platform::Desktop, desktopExtension);
+    EXPECT_FALSE(desktop.resolveWhispersyncConflict("", "game0", true));
+}
+
 TEST_F(CloudSaveTest, TheSignInAndTheCloudDoNothingOffAPhone) {
     services::KVNEXTAmazonGameCircle extension;
     services::AmazonGameCircle adapter(services::Platform::Desktop, extension);
@@ -118,6 +131,19 @@ TEST_F(CloudSaveTest, AStoreFileThatDoesNotReadStartsEmpty) {
     auto& s = start();
     EXPECT_EQ(s.cloudStrings()->getGameString("", "game0"), "");
     EXPECT_EQ(logLinesWith("does not read").size(), 1u);
+}
+
+// Entries that are not three strings are dropped with one warning naming the file; the rest stay.
+TEST_F(CloudSaveTest, StoreEntriesOfTheWrongShapeAreDroppedAndLogged) {
+    std::ofstream(folder.file(services::Services::CLOUD_FILE))
+        << "return {{map = \"\", key = \"game0\", value = \"kept\"}, {map = \"\", key = 5, value = \"x\"}, "
+           "true}";
+    auto& s = start();
+    EXPECT_EQ(s.cloudStrings()->getGameString("", "game0"), "kept");
+    EXPECT_EQ(logLinesWith(std::string(services::Services::CLOUD_FILE) +
+                           ": 2 entries without a string map, key and value are dropped")
+                  .size(),
+              1u);
 }
 
 }  // namespace

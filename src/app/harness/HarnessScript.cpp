@@ -46,6 +46,8 @@ bool number(const std::string& word, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+constexpr std::size_t kMaxLineBytes = 4096;
+
 // Whole frames at 1/60 s; a time between frames counts as the next whole frame.
 int framesOf(double seconds) { return static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)); }
 
@@ -60,14 +62,40 @@ std::string shown(const std::string& word) {
     return out;
 }
 
+enum class LineRead { Line, End, TooLong };
+
+// The next line without its LF, read no further than kMaxLineBytes, so an endless stream (a
+// device, a file without line ends) is refused rather than read into memory.
+LineRead nextLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
 }  // namespace
 
 HarnessScript readHarnessScript(std::istream& in) {
     HarnessScript script;
     std::string raw;
     int lineNumber = 0;
-    while (std::getline(in, raw)) {
+    for (LineRead read; (read = nextLine(in, raw)) != LineRead::End;) {
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            script.error = "line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kMaxLineBytes) +
+                           " bytes";
+            return script;
+        }
+        // A CR before the LF is a line end of its own kind; one anywhere else ends no line here.
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (raw.find('\r') != std::string::npos) {
+            script.error = "line " + std::to_string(lineNumber) +
+                           ": the line ends with a carriage return alone; lines end with LF or CR LF";
+            return script;
+        }
         if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> parts;

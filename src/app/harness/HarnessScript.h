@@ -25,7 +25,8 @@ struct HarnessScript {
     std::string error;
 };
 
-// Every line is checked, key names included, before anything runs.
+// Every line is checked, key names included, before anything runs. A line longer than 4096
+// bytes stops the reading there; lines end with LF or CR LF.
 HarnessScript readHarnessScript(std::istream& in);
 // The script at `path`, or standard input for "-"; a folder or a file that cannot be read is an
 // error naming it.

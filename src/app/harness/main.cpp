@@ -1,16 +1,21 @@
 // lines-harness: runs the program headless on the manual 1/60 s clock and drives it from a
 // script, printing what the script asks to see.
 //
-//   lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] SCRIPT|-
+//   lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] [--window] [--whole-frames] SCRIPT|-
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -95,6 +100,65 @@ Options parseOptions(int argc, char** argv) {
 
 services::Services& services() { return *services::installedServices(); }
 
+// The signal that asked the run to stop, 0 while none has; the frames loop looks at it.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// SIGTERM and SIGINT end the run between frames. Taken before SDL starts, which would otherwise
+// turn them into a quit event that nothing here reads; a signal that was waiting comes now.
+void takeStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+// A file of the documents folder for `docs`: only a regular file, opened without following a
+// link (which could lead out of the folder) and without waiting (a FIFO would block the run).
+// Its text, or why there is none.
+struct DocsFile {
+    bool found = false;
+    std::string text, problem;
+};
+
+DocsFile readDocsFile(const std::filesystem::path& path) {
+    constexpr std::size_t kMaxShown = 16u * 1024 * 1024;
+    DocsFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.problem = errno == ENOENT ? "none" : errno == ELOOP ? "not a regular file" : std::strerror(errno);
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        file.problem = "not a regular file";
+        return file;
+    }
+    char chunk[16384];
+    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 || file.text.size() + static_cast<std::size_t>(got) > kMaxShown) {
+            file.problem = got < 0 ? std::strerror(errno) : "larger than 16 MiB";
+            file.text.clear();
+            ::close(fd);
+            return file;
+        }
+        file.text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    file.found = true;
+    return file;
+}
+
 // Drives the started program: frames on the manual clock, input as the platform gives it.
 class Driver {
   public:
@@ -102,7 +166,7 @@ class Driver {
 
     void frames(int n) {
         auto& application = *sv::Application::instance();
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && stopSignal == 0; ++i) {
             application.run(1);
             ++frame_;
             // Whole clock seconds follow the frames, so double taps count as they would live.
@@ -151,6 +215,7 @@ double processSeconds() {
 }
 
 int run(int argc, char** argv) {
+    takeStopSignals();
     const Options options = parseOptions(argc, argv);
     // Headless, sound played into nothing as fast as it comes; in a window, video and sound are
     // whatever the environment picks, as for the program.
@@ -266,12 +331,12 @@ int run(int argc, char** argv) {
                 for (; logShown < logLines.size(); ++logShown) std::cout << "log: " << logLines[logShown] << "\n";
                 break;
             case Kind::Docs: {
-                std::ifstream file(docs / c.text, std::ios::binary);
-                if (!file) {
-                    std::cout << "docs " << c.text << ": none\n";
+                const DocsFile file = readDocsFile(docs / c.text);
+                if (!file.found) {
+                    std::cout << "docs " << c.text << ": " << file.problem << "\n";
                     break;
                 }
-                std::cout << "docs " << c.text << ":\n" << file.rdbuf();
+                std::cout << "docs " << c.text << ":\n" << file.text;
                 std::cout << "docs " << c.text << ": end\n";
                 break;
             }
@@ -299,7 +364,11 @@ int run(int argc, char** argv) {
                 break;
             }
         }
-        if (stop) break;
+        if (stop || stopSignal != 0) break;
+    }
+    if (stopSignal != 0) {
+        std::cerr << "lines-harness: stopped by " << (stopSignal == SIGTERM ? "SIGTERM" : "SIGINT") << "\n";
+        status = 128 + stopSignal;
     }
     std::cout.flush();
     app::shutDownProgram();

@@ -100,6 +100,10 @@ FileSystem& posixFileSystem() {
 namespace {
 
 // A name beside `path` that no other writer, in this process or another, is likely to pick.
+constexpr char kTemporaryDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t kTemporaryDigitCount = 12;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
 std::string temporaryNameFor(const std::string& path) {
     // Seeded again in a forked child, which would otherwise draw the same names as its parent.
     static thread_local std::mt19937_64 random;
@@ -108,16 +112,22 @@ std::string temporaryNameFor(const std::string& path) {
         seededIn = ::getpid();
         random.seed(std::random_device{}() ^ (static_cast<std::uint64_t>(seededIn) << 32));
     }
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string name = path + ".";
     std::uint64_t bits = random();
-    for (int i = 0; i < 12; ++i, bits /= 36) name += digits[bits % 36];
-    return name + ".tmp";
+    for (std::size_t i = 0; i < kTemporaryDigitCount; ++i, bits /= 36) name += kTemporaryDigits[bits % 36];
+    return name.append(kTemporaryEnd);
 }
 
 }  // namespace
 
 FileError writeFileAtomically(FileSystem& files, const std::string& path, std::string_view text) {
+    return saveFileAtomically(files, path, text).error;
+}
+
+FileWrite saveFileAtomically(FileSystem& files, const std::string& path, std::string_view text) {
+    const auto failed = [](FileError error, int cause, bool inPlace = false) {
+        return FileWrite{std::move(error), cause, inPlace};
+    };
     std::string temporary;
     int fd = -1;
     // A taken name (another save's, or something left behind) only means trying another.
@@ -125,14 +135,14 @@ FileError writeFileAtomically(FileSystem& files, const std::string& path, std::s
         temporary = temporaryNameFor(path);
         const int error = files.openForWrite(temporary, fd);
         if (error == 0) break;
-        if (error != EEXIST || attempt == 99) return failure("create", temporary, error);
+        if (error != EEXIST || attempt == 99) return failed(failure("create", temporary, error), error);
     }
 
     // Until the rename the old file is untouched; a failure only has to clear up.
     auto abandon = [&](const char* step, int error, bool open) {
         if (open) files.close(fd);
         files.remove(temporary);
-        return failure(step, temporary, error);
+        return failed(failure(step, temporary, error), error);
     };
     if (int error = writeAll(files, fd, text)) return abandon("write", error, true);
     if (int error = files.sync(fd)) return abandon("sync", error, true);
@@ -142,12 +152,34 @@ FileError writeFileAtomically(FileSystem& files, const std::string& path, std::s
 
     const std::string folder = folderOf(path);
     int folderFd = -1;
-    if (int error = files.openFolder(folder, folderFd)) return failure("open the folder", folder, error);
+    if (int error = files.openFolder(folder, folderFd))
+        return failed(failure("open the folder", folder, error), error, true);
     const int syncError = files.sync(folderFd);
     const int closeError = files.close(folderFd);
-    if (syncError) return failure("sync the folder", folder, syncError);
-    if (closeError) return failure("close the folder", folder, closeError);
+    if (syncError) return failed(failure("sync the folder", folder, syncError), syncError, true);
+    if (closeError) return failed(failure("close the folder", folder, closeError), closeError, true);
     return {};
+}
+
+bool isTemporaryFileName(std::string_view fileName) {
+    const std::size_t tail = 1 + kTemporaryDigitCount + kTemporaryEnd.size();
+    if (fileName.size() <= tail || !fileName.ends_with(kTemporaryEnd)) return false;
+    const std::string_view digits = fileName.substr(fileName.size() - tail, tail - kTemporaryEnd.size());
+    if (digits[0] != '.') return false;
+    return digits.substr(1).find_first_not_of(kTemporaryDigits) == std::string_view::npos;
+}
+
+int sweepTemporaryFiles(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (!isTemporaryFileName(path.filename().string())) continue;
+        std::error_code statusError;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, statusError))) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 FileRead readFileWhole(FileSystem& files, const std::string& path, std::size_t maxBytes) {
@@ -156,6 +188,7 @@ FileRead readFileWhole(FileSystem& files, const std::string& path, std::size_t m
     if (int error = files.openForRead(path, fd)) {
         result.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         if (error != ENOENT) result.error = failure("open", path, error);
+        result.cause = error;
         return result;
     }
     std::string text;
@@ -165,12 +198,14 @@ FileRead readFileWhole(FileSystem& files, const std::string& path, std::size_t m
         if (int error = files.read(fd, chunk, sizeof chunk, got)) {
             files.close(fd);
             result.error = failure("read", path, error);
+            result.cause = error;
             return result;
         }
         if (got == 0) break;
         if (got > sizeof chunk || got > maxBytes - text.size()) {
             files.close(fd);
             result.error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+            result.cause = EFBIG;
             return result;
         }
         text.append(chunk, got);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,12 +48,38 @@ using FileError = std::string;
 // content is in place but may not survive a power loss, and that is reported too.
 FileError writeFileAtomically(FileSystem& files, const std::string& path, std::string_view text);
 
+// The same save, told in full: why it failed as an errno value (0 on success), and whether the
+// new content is in place all the same (only the folder sync failed).
+struct FileWrite {
+    FileError error;
+    int cause = 0;
+    bool inPlace = false;
+};
+FileWrite saveFileAtomically(FileSystem& files, const std::string& path, std::string_view text);
+
+// Whether a file name (no folder) is one of the temporary names that a save gives its new
+// content until the rename: "NAME." followed by twelve of [0-9a-z] and ".tmp".
+bool isTemporaryFileName(std::string_view fileName);
+
+// Removes the temporary files that saves killed before their rename left in `folder` (regular
+// files only; links are not followed). Only for a folder that this program owns, where no save
+// is under way. How many went.
+int sweepTemporaryFiles(const std::filesystem::path& folder);
+
 enum class ReadStatus { Ok, Missing, Failed };
 
 struct FileRead {
     ReadStatus status = ReadStatus::Failed;
     std::string text;  // the content when Ok
     FileError error;   // why, when Failed
+    // When Failed: an errno value, kNotARegularFile, or EFBIG for a file over the cap.
+    int cause = 0;
+
+    // Failed on a file that stands at the path (unreadable, or over the cap), which may be moved
+    // aside; not on a folder or a special file there.
+    bool failedOnAFile() const {
+        return status == ReadStatus::Failed && cause != kNotARegularFile && cause != EISDIR;
+    }
 };
 
 // Reads a whole file of at most `maxBytes` bytes; a longer one fails without being kept.

@@ -7,21 +7,51 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
+
+#include "engine/data/AtomicFile.h"
 
 namespace engine {
 
+DocumentsFolderLock::DocumentsFolderLock(DocumentsFolderLock&& other) noexcept
+    : folderFd_(std::exchange(other.folderFd_, -1)), fileFd_(std::exchange(other.fileFd_, -1)) {}
+
 DocumentsFolderLock& DocumentsFolderLock::operator=(DocumentsFolderLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        release();
+        folderFd_ = std::exchange(other.folderFd_, -1);
+        fileFd_ = std::exchange(other.fileFd_, -1);
     }
     return *this;
 }
 
-DocumentsFolderLock::~DocumentsFolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+DocumentsFolderLock::~DocumentsFolderLock() { release(); }
+
+void DocumentsFolderLock::release() {
+    for (int* fd : {&folderFd_, &fileFd_})
+        if (*fd >= 0) ::close(std::exchange(*fd, -1));
 }
+
+namespace {
+
+int openRetrying(const char* path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(path, flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// 0 when locked, else the errno value (EWOULDBLOCK: someone else holds it).
+int lockWithoutWaiting(int fd) {
+    int locked = -1;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 DocumentsFolder claimDocumentsFolder(const std::filesystem::path& path) {
     DocumentsFolder result;
@@ -47,29 +77,38 @@ DocumentsFolder claimDocumentsFolder(const std::filesystem::path& path) {
         return result;
     }
 
+    const auto refused = [&](int error) {
+        return error == EWOULDBLOCK ? "another copy of the program is running with " + shown
+                                    : "cannot lock " + shown + ": " + std::strerror(error);
+    };
+    const int folderFd = openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        result.error = "cannot lock " + shown + ": " + std::strerror(errno);
+        return result;
+    }
+    if (const int error = lockWithoutWaiting(folderFd)) {
+        ::close(folderFd);
+        result.error = refused(error);
+        return result;
+    }
+
     const std::string lockPath = (path / kDocumentsLockName).string();
     // O_NOFOLLOW: a link planted at the name must not make the program create or lock some other file.
-    int fd = -1;
-    do {
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        result.error = "cannot lock " + shown + ": cannot open \"" + lockPath + "\": " + std::strerror(errno);
-        return result;
-    }
-    int locked = -1;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    const int fileFd = openRetrying(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
+    if (fileFd < 0) {
         const int error = errno;
-        ::close(fd);
-        result.error = error == EWOULDBLOCK
-                           ? "another copy of the program is running with " + shown
-                           : "cannot lock " + shown + ": " + std::strerror(error);
+        ::close(folderFd);
+        result.error = "cannot lock " + shown + ": cannot open \"" + lockPath + "\": " + std::strerror(error);
         return result;
     }
-    result.lock = DocumentsFolderLock(fd);
+    if (const int error = lockWithoutWaiting(fileFd)) {
+        ::close(fileFd);
+        ::close(folderFd);
+        result.error = refused(error);
+        return result;
+    }
+    result.lock = DocumentsFolderLock(folderFd, fileFd);
+    result.sweptTemporaryFiles = sweepTemporaryFiles(path);
     return result;
 }
 

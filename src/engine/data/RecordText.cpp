@@ -541,4 +541,6 @@ RecordTextResult<std::string> writeRecordText(const Record& record) {
     return writer.finish();
 }
 
+std::string quoteRecordString(std::string_view text) { return quote(text); }
+
 }  // namespace engine

@@ -74,4 +74,8 @@ RecordTextResult<Record> parseRecordText(std::string_view text);
 // be longer than kMaxRecordTextSize, so whatever it writes parses back to an equal record.
 RecordTextResult<std::string> writeRecordText(const Record& record);
 
+// A string as the record text writes it: double-quoted, with every control byte escaped, so it
+// can stand in a log line without breaking it.
+std::string quoteRecordString(std::string_view text);
+
 }  // namespace engine

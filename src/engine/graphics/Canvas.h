@@ -23,6 +23,8 @@ public:
 
     const Affine& toWindow() const { return toWindow_; }
     const Color& color() const { return color_; }
+    // What the prop's parents pass on, without the prop's own colour.
+    const Color& inheritedColor() const { return inherited_; }
     // The drawing prop's own scale, for decks whose parts keep their size while others stretch.
     void setOwnScale(Vec2 scale) { ownScale_ = scale; }
     Vec2 ownScale() const { return ownScale_; }

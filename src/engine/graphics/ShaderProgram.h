@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/data/Loaded.h"
 
@@ -16,10 +17,20 @@ namespace engine {
 class ShaderProgram {
 public:
     static constexpr std::size_t kMaxSourceBytes = 64 * 1024;
+    // A driver's preprocessor expands macros before anything else looks at the source, and a
+    // few nested ones in a short text can take it gigabytes: their number and the most tokens
+    // their uses can make are bounded first.
+    static constexpr std::size_t kMaxMacroDefinitions = 64;
+    static constexpr std::size_t kMaxExpandedTokens = 1u << 20;
 
-    // Refuses sources that are empty, too long, hold a zero byte, or do not declare the
-    // uniforms and attributes above; the error names `name`.
+    // Refuses sources that sourceFault() refuses or that do not declare the uniforms and
+    // attributes above; the error names `name`.
     static Loaded<ShaderProgram> make(std::string name, std::string vertexSource, std::string fragmentSource);
+    // Why one source text is refused before it reaches a driver: empty, longer than
+    // kMaxSourceBytes, a zero byte, more than kMaxMacroDefinitions macro definitions, macros
+    // whose uses may expand beyond kMaxExpandedTokens tokens or that the bound cannot follow, or
+    // the # and ## operators (not part of GLSL ES 1.00). Empty when it may go.
+    static std::string sourceFault(std::string_view source);
 
     const std::string& name() const { return name_; }
     const std::string& vertexSource() const { return vertex_; }

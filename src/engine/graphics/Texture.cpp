@@ -145,6 +145,13 @@ Decoded decode(const std::string& path) {
                   std::to_string(limit);
         return d;
     }
+    if (static_cast<std::int64_t>(claimed.width) * claimed.height > Texture::kMaxPixels) {
+        SDL_RWclose(in);
+        d.error = "cannot load image \"" + path + "\": its size " + std::to_string(claimed.width) + "x" +
+                  std::to_string(claimed.height) + " holds more than " + std::to_string(Texture::kMaxPixels) +
+                  " pixels";
+        return d;
+    }
     SDL_RWseek(in, 0, RW_SEEK_SET);
     SDL_Surface* loaded = IMG_Load_RW(in, 1);
     if (loaded == nullptr) {
@@ -152,7 +159,8 @@ Decoded decode(const std::string& path) {
         return d;
     }
     // The decoder's own size is the one that counts, should it differ from the header's.
-    if (loaded->w > Texture::maxSide() || loaded->h > Texture::maxSide()) {
+    if (loaded->w > Texture::maxSide() || loaded->h > Texture::maxSide() ||
+        static_cast<std::int64_t>(loaded->w) * loaded->h > Texture::kMaxPixels) {
         SDL_FreeSurface(loaded);
         d.error = "cannot load image \"" + path + "\": its pixels are beyond the largest texture";
         return d;

@@ -16,8 +16,13 @@ class Texture {
 public:
     enum class Filter { Linear, Nearest };
 
+    // The most pixels an image file may decode to (64 MiB of RGBA): twice the game's largest
+    // atlas sheet, far below what a small file claiming a huge picture would take.
+    static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+
     // PNG or JPG through SDL2_image. A missing or undecodable file gives an error naming it, and
-    // so does one whose header claims a side beyond maxSide(): it is refused before decoding.
+    // so does one whose header claims a side beyond maxSide() or more than kMaxPixels pixels: it
+    // is refused before decoding.
     static Loaded<Texture> load(const std::string& path);
     // The largest side a texture may have: what the renderer can upload (it sets this when it
     // starts), 8192 until one has.

@@ -17,9 +17,16 @@ constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 // The registers of the programs.
 enum Register : int {
-    kSpeed = 1, kAngle, kCos, kSin, kStartSize, kEndSize,
+    kStartSize = 1, kEndSize,
     kStartRed, kStartGreen, kStartBlue, kStartAlpha, kEndRed, kEndGreen, kEndBlue, kEndAlpha,
-    kGravityX, kGravityY, kRegisters = kGravityY,
+    // The emitter's centre at the particle's birth, the age at the previous update and the
+    // seconds since it.
+    kOriginX, kOriginY, kPreviousAge, kStep,
+    // Gravity emitters: the launch, the accelerations towards and around the centre, scratch.
+    kSpeed, kAngle, kCos, kSin, kRadialAcceleration, kTangentialAcceleration, kLength, kScratch,
+    // Radial emitters: the radius at birth and at death, the turn in degrees a second.
+    kStartRadius, kEndRadius, kDegreesPerSecond,
+    kRegisters = kDegreesPerSecond,
 };
 
 struct Reader {
@@ -65,14 +72,131 @@ ParticleOperand reg(int n) { return ParticleOperand::reg(n); }
 ParticleOperand constant(double v) { return ParticleOperand::constant(static_cast<float>(v)); }
 ParticleOperand attr(ParticleAttribute a) { return ParticleOperand::attribute(a); }
 
-BlendMode blendOf(double source, double destination) {
-    constexpr int kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
-    const int s = static_cast<int>(source), d = static_cast<int>(destination);
-    if (d == kOne) return s == kSrcAlpha ? BlendMode::AlphaAdd : BlendMode::Add;
-    (void)kOneMinusSrcAlpha;
+// GL blend factors are small enumerants; the caller has checked both are whole and in range.
+BlendMode blendOf(int source, int destination) {
+    constexpr int kOne = 1, kSrcAlpha = 0x0302;
+    if (destination == kOne) return source == kSrcAlpha ? BlendMode::AlphaAdd : BlendMode::Add;
     return BlendMode::Normal;
 }
 
+bool isBlendFactor(double v) { return v >= 0 && v <= 0xffff && v == std::floor(v); }
+
+// A path that never leaves the folder it starts in: no component steps up.
+bool climbs(const std::filesystem::path& relative) {
+    for (const auto& part : relative)
+        if (part == "..") return true;
+    return false;
+}
+
+// How the particles move, as the file gives it.
+struct Motion {
+    bool radial = false;
+    double varianceX = 0, varianceY = 0;
+    double speed = 0, speedVariance = 0, angle = 0, angleVariance = 0, gravityX = 0, gravityY = 0;
+    double radialAcceleration = 0, radialAccelVariance = 0, tangentialAcceleration = 0, tangentialAccelVariance = 0;
+    double maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
+    double rotatePerSecond = 0, rotatePerSecondVariance = 0;
+
+    bool accelerates() const {
+        return radialAcceleration != 0 || radialAccelVariance != 0 || tangentialAcceleration != 0 ||
+               tangentialAccelVariance != 0;
+    }
+    // Whether the init program needs the emitter's centre and so spreads the births itself.
+    bool placesItself() const { return radial || accelerates(); }
+};
+
+using A = ParticleAttribute;
+using Op = ParticleOpCode;
+
+void randomAround(ParticleProgram& p, int target, double middle, double variance) {
+    p.add(particleOp(Op::Random, reg(target), constant(middle - variance), constant(middle + variance)));
+}
+
+// Notes the centre the particle is born at (before any spread).
+void noteOrigin(ParticleProgram& init) {
+    init.add(particleOp(Op::Set, reg(kOriginX), attr(A::X)));
+    init.add(particleOp(Op::Set, reg(kOriginY), attr(A::Y)));
+}
+
+// The seconds since the previous update, from the particle's age.
+void measureStep(ParticleProgram& render) {
+    render.add(particleOp(Op::Age, reg(kScratch)));
+    render.add(particleOp(Op::Subtract, reg(kStep), reg(kScratch), reg(kPreviousAge)));
+    render.add(particleOp(Op::Set, reg(kPreviousAge), reg(kScratch)));
+}
+
+// velocity += acceleration * step, one axis.
+void accelerate(ParticleProgram& render, A velocity, ParticleOperand acceleration) {
+    render.add(particleOp(Op::Multiply, reg(kScratch), acceleration, reg(kStep)));
+    render.add(particleOp(Op::Add, attr(velocity), attr(velocity), reg(kScratch)));
+}
+
+// Launched at a speed and angle, then pulled by gravity and pushed away from and around the
+// emitter's centre, each update adding what the accelerations give over its step. The
+// format's angles and accelerations turn with y up; the layers' y runs down.
+void addGravityMotion(ParticleProgram& init, ParticleProgram& render, const Motion& m) {
+    randomAround(init, kSpeed, m.speed, m.speedVariance);
+    randomAround(init, kAngle, m.angle, m.angleVariance);
+    init.add(particleOp(Op::Cosine, reg(kCos), reg(kAngle)));
+    init.add(particleOp(Op::Sine, reg(kSin), reg(kAngle)));
+    init.add(particleOp(Op::Multiply, attr(A::DX), reg(kCos), reg(kSpeed)));
+    init.add(particleOp(Op::Multiply, attr(A::DY), reg(kSin), reg(kSpeed)));
+    init.add(particleOp(Op::Multiply, attr(A::DY), attr(A::DY), constant(-1)));
+    if (m.accelerates()) {
+        noteOrigin(init);
+        init.add(particleOp(Op::Random, reg(kScratch), constant(-m.varianceX), constant(m.varianceX)));
+        init.add(particleOp(Op::Add, attr(A::X), attr(A::X), reg(kScratch)));
+        init.add(particleOp(Op::Random, reg(kScratch), constant(-m.varianceY), constant(m.varianceY)));
+        init.add(particleOp(Op::Add, attr(A::Y), attr(A::Y), reg(kScratch)));
+        randomAround(init, kRadialAcceleration, m.radialAcceleration, m.radialAccelVariance);
+        randomAround(init, kTangentialAcceleration, m.tangentialAcceleration, m.tangentialAccelVariance);
+    }
+
+    measureStep(render);
+    accelerate(render, A::DX, constant(m.gravityX));
+    accelerate(render, A::DY, constant(-m.gravityY));
+    if (!m.accelerates()) return;
+    // The unit vector from the centre (none at the centre itself: a division by 0 gives 0).
+    render.add(particleOp(Op::Subtract, reg(kCos), attr(A::X), reg(kOriginX)));
+    render.add(particleOp(Op::Subtract, reg(kSin), attr(A::Y), reg(kOriginY)));
+    render.add(particleOp(Op::VectorLength, reg(kLength), reg(kCos), reg(kSin)));
+    render.add(particleOp(Op::Divide, reg(kCos), reg(kCos), reg(kLength)));
+    render.add(particleOp(Op::Divide, reg(kSin), reg(kSin), reg(kLength)));
+    // Radial along it; tangential a quarter turn from it, anticlockwise with y up: (y, -x) here.
+    render.add(particleOp(Op::Multiply, reg(kLength), reg(kCos), reg(kRadialAcceleration)));
+    accelerate(render, A::DX, reg(kLength));
+    render.add(particleOp(Op::Multiply, reg(kLength), reg(kSin), reg(kRadialAcceleration)));
+    accelerate(render, A::DY, reg(kLength));
+    render.add(particleOp(Op::Multiply, reg(kLength), reg(kSin), reg(kTangentialAcceleration)));
+    accelerate(render, A::DX, reg(kLength));
+    render.add(particleOp(Op::Multiply, reg(kLength), reg(kCos), reg(kTangentialAcceleration)));
+    render.add(particleOp(Op::Multiply, reg(kLength), reg(kLength), constant(-1)));
+    accelerate(render, A::DY, reg(kLength));
+}
+
+// Circling the emitter's centre: the radius runs from maxRadius at birth to minRadius at death
+// while the angle turns rotatePerSecond degrees a second; the particle stands at
+// centre - (cos, sin) * radius, as the format's tools place it (y up).
+void addRadialMotion(ParticleProgram& init, ParticleProgram& render, const Motion& m) {
+    noteOrigin(init);
+    init.add(particleOp(Op::Set, attr(A::DX), constant(0)));
+    init.add(particleOp(Op::Set, attr(A::DY), constant(0)));
+    randomAround(init, kStartRadius, m.maxRadius, m.maxRadiusVariance);
+    randomAround(init, kEndRadius, m.minRadius, m.minRadiusVariance);
+    randomAround(init, kAngle, m.angle, m.angleVariance);
+    randomAround(init, kDegreesPerSecond, m.rotatePerSecond, m.rotatePerSecondVariance);
+
+    render.add(particleOp(Op::Age, reg(kScratch)));
+    render.add(particleOp(Op::Multiply, reg(kScratch), reg(kScratch), reg(kDegreesPerSecond)));
+    render.add(particleOp(Op::Add, reg(kScratch), reg(kScratch), reg(kAngle)));
+    render.add(particleOp(Op::Ease, reg(kLength), reg(kStartRadius), reg(kEndRadius)));
+    render.add(particleOp(Op::Cosine, reg(kCos), reg(kScratch)));
+    render.add(particleOp(Op::Sine, reg(kSin), reg(kScratch)));
+    render.add(particleOp(Op::Multiply, reg(kCos), reg(kCos), reg(kLength)));
+    render.add(particleOp(Op::Multiply, reg(kSin), reg(kSin), reg(kLength)));
+    render.add(particleOp(Op::Subtract, attr(A::X), reg(kOriginX), reg(kCos)));
+    render.add(particleOp(Op::Add, attr(A::Y), reg(kOriginY), reg(kSin)));
+}
 }  // namespace
 
 ParticleState ParticleDefinition::state() const {
@@ -109,6 +233,7 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     if (textureName->find('\0') != std::string::npos) return fail("the texture name holds a zero byte");
     // A texture is found beside the file, never anywhere on the disk.
     if (std::filesystem::path(*textureName).is_absolute()) return fail("the texture path is absolute");
+    if (climbs(*textureName)) return fail("the texture path climbs out of the file's folder");
     def->texture = folder.empty() ? *textureName : (std::filesystem::path(folder) / *textureName).lexically_normal().string();
 
     const double maxParticles = r.value("maxParticles", 0, true);
@@ -121,9 +246,23 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     r.check(duration == -1 || (duration >= 0 && duration <= kMaxSeconds), "duration is neither -1 nor 0 to 3600 s");
     const double varianceX = r.number("sourcePositionVariance", "x", 0);
     const double varianceY = r.number("sourcePositionVariance", "y", 0);
-    const double speed = r.value("speed"), speedVariance = r.value("speedVariance");
-    const double angle = r.value("angle"), angleVariance = r.value("angleVariance");
-    const double gravityX = r.number("gravity", "x", 0), gravityY = r.number("gravity", "y", 0);
+    const double emitterType = r.value("emitterType", 0);
+    r.check(emitterType == 0 || emitterType == 1, "emitterType is neither 0 (gravity) nor 1 (radial)");
+    Motion motion;
+    motion.radial = emitterType == 1;
+    motion.varianceX = varianceX;
+    motion.varianceY = varianceY;
+    motion.speed = r.value("speed"), motion.speedVariance = r.value("speedVariance");
+    motion.angle = r.value("angle"), motion.angleVariance = r.value("angleVariance");
+    motion.gravityX = r.number("gravity", "x", 0), motion.gravityY = r.number("gravity", "y", 0);
+    motion.radialAcceleration = r.value("radialAcceleration");
+    motion.radialAccelVariance = r.value("radialAccelVariance");
+    motion.tangentialAcceleration = r.value("tangentialAcceleration");
+    motion.tangentialAccelVariance = r.value("tangentialAccelVariance");
+    motion.maxRadius = r.value("maxRadius"), motion.maxRadiusVariance = r.value("maxRadiusVariance");
+    motion.minRadius = r.value("minRadius"), motion.minRadiusVariance = r.value("minRadiusVariance");
+    motion.rotatePerSecond = r.value("rotatePerSecond");
+    motion.rotatePerSecondVariance = r.value("rotatePerSecondVariance");
     const double startSize = r.value("startParticleSize", 1), startSizeVariance = r.value("startParticleSizeVariance");
     const double endSize = r.value("finishParticleSize", startSize),
                  endSizeVariance = r.value("FinishParticleSizeVariance");
@@ -134,9 +273,17 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     for (int c = 0; c < 4; ++c)
         for (int p = 0; p < 4; ++p) colours[c][p] = r.number(colourNames[c], parts[p], c % 2 == 0 ? 1 : 0);
     const double blendSource = r.value("blendFuncSource", 770), blendDestination = r.value("blendFuncDestination", 771);
-    for (double v : {varianceX, varianceY, speed, speedVariance, angle, angleVariance, gravityX, gravityY, startSize,
-                     startSizeVariance, endSize, endSizeVariance, rotationStart, rotationEnd})
+    for (double v : {varianceX, varianceY, motion.speed, motion.speedVariance, motion.angle, motion.angleVariance,
+                     motion.gravityX, motion.gravityY, motion.radialAcceleration, motion.radialAccelVariance,
+                     motion.tangentialAcceleration, motion.tangentialAccelVariance, motion.maxRadius,
+                     motion.maxRadiusVariance, motion.minRadius, motion.minRadiusVariance, motion.rotatePerSecond,
+                     motion.rotatePerSecondVariance, startSize, startSizeVariance, endSize, endSizeVariance,
+                     rotationStart, rotationEnd})
         r.check(std::fabs(v) <= 1e7, "a value lies beyond 10000000");
+    r.check(isBlendFactor(blendSource), "blendFuncSource is not a whole number from 0 to 65535");
+    r.check(isBlendFactor(blendDestination), "blendFuncDestination is not a whole number from 0 to 65535");
+    // A lifespan that a float cannot hold would vanish to 0 on the way into the state.
+    r.check(static_cast<float>(life) > 0, "particleLifeSpan is not above 0 and at most 3600 s");
     if (!r.error.empty()) return fail(r.error);
 
     def->maxParticles = static_cast<int>(maxParticles);
@@ -144,9 +291,11 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     def->lifespan = static_cast<float>(life);
     def->lifespanVariance = static_cast<float>(lifeVariance);
     def->duration = static_cast<float>(duration);
-    def->blend = blendOf(blendSource, blendDestination);
-    def->emitterRect = {static_cast<float>(-varianceX), static_cast<float>(-varianceY), static_cast<float>(varianceX),
-                        static_cast<float>(varianceY)};
+    def->blend = blendOf(static_cast<int>(blendSource), static_cast<int>(blendDestination));
+    // Programs that move relative to the emitter's centre place the particles around it themselves.
+    if (!motion.placesItself())
+        def->emitterRect = {static_cast<float>(-varianceX), static_cast<float>(-varianceY),
+                            static_cast<float>(varianceX), static_cast<float>(varianceY)};
     // The system holds maxParticles living a lifespan each: that many births a lifespan, at most
     // one emission a frame.
     const double rate = maxParticles / life;
@@ -154,35 +303,18 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
     def->frequency = static_cast<float>(period);
     def->emission = std::clamp(static_cast<int>(std::lround(rate * period)), 1, def->maxParticles);
 
-    using A = ParticleAttribute;
-    using Op = ParticleOpCode;
     auto init = std::make_shared<ParticleProgram>();
-    init->add(particleOp(Op::Random, reg(kSpeed), constant(speed - speedVariance), constant(speed + speedVariance)));
-    init->add(particleOp(Op::Random, reg(kAngle), constant(angle - angleVariance), constant(angle + angleVariance)));
-    init->add(particleOp(Op::Cosine, reg(kCos), reg(kAngle)));
-    init->add(particleOp(Op::Sine, reg(kSin), reg(kAngle)));
-    init->add(particleOp(Op::Multiply, attr(A::DX), reg(kCos), reg(kSpeed)));
-    // The format's angles and gravity turn with y up; the layers' y runs down.
-    init->add(particleOp(Op::Multiply, attr(A::DY), reg(kSin), reg(kSpeed)));
-    init->add(particleOp(Op::Multiply, attr(A::DY), attr(A::DY), constant(-1)));
-    init->add(particleOp(Op::Random, reg(kStartSize), constant(startSize - startSizeVariance),
-                         constant(startSize + startSizeVariance)));
-    init->add(particleOp(Op::Random, reg(kEndSize), constant(endSize - endSizeVariance), constant(endSize + endSizeVariance)));
-    for (int p = 0; p < 4; ++p) {
-        init->add(particleOp(Op::Random, reg(kStartRed + p), constant(colours[0][p] - colours[1][p]),
-                             constant(colours[0][p] + colours[1][p])));
-        init->add(particleOp(Op::Random, reg(kEndRed + p), constant(colours[2][p] - colours[3][p]),
-                             constant(colours[2][p] + colours[3][p])));
-    }
-    init->add(particleOp(Op::Set, reg(kGravityX), constant(gravityX * life)));
-    init->add(particleOp(Op::Set, reg(kGravityY), constant(-gravityY * life)));
-
     auto render = std::make_shared<ParticleProgram>();
-    // Gravity as the velocity it adds over the particle's life, a frame's share at a time.
-    render->add(particleOp(Op::EaseDelta, reg(kCos), constant(0), reg(kGravityX)));
-    render->add(particleOp(Op::Add, attr(A::DX), attr(A::DX), reg(kCos)));
-    render->add(particleOp(Op::EaseDelta, reg(kSin), constant(0), reg(kGravityY)));
-    render->add(particleOp(Op::Add, attr(A::DY), attr(A::DY), reg(kSin)));
+    if (motion.radial)
+        addRadialMotion(*init, *render, motion);
+    else
+        addGravityMotion(*init, *render, motion);
+    randomAround(*init, kStartSize, startSize, startSizeVariance);
+    randomAround(*init, kEndSize, endSize, endSizeVariance);
+    for (int p = 0; p < 4; ++p) {
+        randomAround(*init, kStartRed + p, colours[0][p], colours[1][p]);
+        randomAround(*init, kEndRed + p, colours[2][p], colours[3][p]);
+    }
     render->add(particleOp(Op::EmitSprite));
     render->add(particleOp(Op::Ease, attr(A::SpriteScaleX), reg(kStartSize), reg(kEndSize)));
     render->add(particleOp(Op::Set, attr(A::SpriteScaleY), attr(A::SpriteScaleX)));

@@ -12,8 +12,11 @@
 namespace engine {
 
 // A particle definition in the XML format (".pex") that particle design tools write: the
-// emitter's rectangle, rate and duration, and the particles' life, speed and direction, gravity,
-// size, colour and turn from birth to death, made into the programs of one particle state.
+// emitter's rectangle, rate and duration, and the particles' life, size, colour and turn from
+// birth to death, and their motion, made into the programs of one particle state. A gravity
+// emitter (emitterType 0) launches them at a speed and angle, then gravity and the radial and
+// tangential accelerations act on them; a radial emitter (1) circles them around its centre
+// from maxRadius to minRadius at rotatePerSecond.
 //
 // Outside input: the text is parsed by the strict XML reader, every number is checked, and
 // counts are capped before anything is reserved. A fault gives an error that names the file.
@@ -31,7 +34,8 @@ struct ParticleDefinition {
     // Particles per emission and seconds between emissions.
     int emission = 1;
     float frequency = 1;
-    // Around the emitter's location.
+    // Around the emitter's location. Empty where the programs spread the births themselves
+    // because they move relative to the emitter's centre (radial emitters, accelerations).
     Rect emitterRect;
     // Seconds of emitting; -1 for no end.
     float duration = -1;

@@ -189,6 +189,7 @@ void ParticleSystem::run(const Compiled& program, std::size_t p, double t, doubl
             case ParticleOpCode::Multiply: out = a * b; break;
             case ParticleOpCode::Divide: out = b != 0 ? a / b : 0; break;
             case ParticleOpCode::VectorAngle: out = std::atan2(b, a) * kDegrees; break;
+            case ParticleOpCode::VectorLength: out = std::hypot(a, b); break;
             case ParticleOpCode::Cycle: out = cycle(a, b, c); break;
             case ParticleOpCode::Wrap: out = wrap(a, b, c); break;
             case ParticleOpCode::Age: out = static_cast<float>(age); break;

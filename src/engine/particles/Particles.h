@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/animation/Ease.h"
 #include "engine/core/Action.h"
-#include "engine/core/Ease.h"
 #include "engine/scene/Prop.h"
 
 namespace engine {
@@ -46,6 +46,7 @@ enum class ParticleOpCode : std::uint8_t {
     Sine, Cosine, Tangent,  // of a in degrees
     RandomVector,  // registers target and a take a vector of random direction, length between b and c
     EmitSprite,    // begins the sprite of this update at the particle's position
+    VectorLength,  // target = length of (a, b)
 };
 
 struct ParticleOp {

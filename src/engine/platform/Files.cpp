@@ -74,6 +74,15 @@ std::string readWholeFile(const std::filesystem::path& path, std::string& out, s
     return {};
 }
 
+std::string refusalToReplace(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (ec) return "cannot look at \"" + path.string() + "\": " + ec.message();
+    if (status.type() == std::filesystem::file_type::regular) return {};
+    return "refusing to write over \"" + path.string() + "\": not a regular file";
+}
+
 std::filesystem::path documentsFolder() {
     if (!documentsOverride().empty()) return documentsOverride();
     std::filesystem::path p;

@@ -34,6 +34,11 @@ private:
 std::string readWholeFile(const std::filesystem::path& path, std::string& out,
                           std::size_t maxBytes = ResourceFiles::kDefaultMaxBytes);
 
+// Why a file written to `path` must not replace what stands there: anything but a regular file
+// (a device, a FIFO, a folder, a link) is refused, naming the path. Empty when the path is free
+// or holds a regular file.
+std::string refusalToReplace(const std::filesystem::path& path);
+
 // SDL_GetPrefPath("Amberleaf", "BramselLines") unless overridden (tests give a temporary folder).
 std::filesystem::path documentsFolder();
 void setDocumentsFolder(std::filesystem::path folder);

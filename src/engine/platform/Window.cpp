@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/data/AtomicFile.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 
@@ -191,6 +192,8 @@ const std::vector<ScissorBox>& Window::areasDrawnLastFrame() const { return rend
 std::size_t Window::stillBatchesLastFrame() const { return renderer_->stillBatchesLastFrame(); }
 
 std::string Window::saveScreenshot(const std::string& pngPath) const {
+    // The rename at the end would put the picture in place of a device or a FIFO there.
+    if (std::string refusal = refusalToReplace(pngPath); !refusal.empty()) return refusal;
     int w = 0, h = 0;
     auto px = renderer_->readPixels(w, h);
     if (px.empty()) return "nothing to save";

@@ -59,7 +59,8 @@ public:
     std::size_t stillBatchesLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
 
-    // The frame last rendered (call before present()); an error text, empty on success.
+    // The frame last rendered (call before present()), to a regular file or a new one; an error
+    // text, empty on success.
     std::string saveScreenshot(const std::string& pngPath) const;
     // The colour of one pixel of the frame last rendered (window coordinates), alpha opaque.
     Color pixel(int x, int y) const;

@@ -5,7 +5,6 @@
 
 #include "engine/core/Action.h"
 #include "engine/graphics/Canvas.h"
-#include "engine/graphics/GlyphAtlas.h"
 #include "engine/text/Font.h"
 
 namespace engine {
@@ -36,7 +35,8 @@ std::size_t colourTag(const std::u32string& s, std::size_t i, Color& out) {
 std::vector<StyledChar> parseMarkup(const std::string& text) {
     const std::u32string s = decodeUtf8(text);
     std::vector<StyledChar> out;
-    std::vector<Color> stack{Color{}};
+    std::vector<Color> stack{Color{}};  // below the first tag: unmarked
+    const auto shown = [&](char32_t ch) { out.push_back({ch, stack.back(), stack.size() > 1}); };
     for (std::size_t i = 0; i < s.size();) {
         Color c;
         if (const std::size_t n = colourTag(s, i, c)) {
@@ -44,13 +44,28 @@ std::vector<StyledChar> parseMarkup(const std::string& text) {
             i += n;
             continue;
         }
+        if (s.compare(i, 2, U"<<") == 0) {
+            shown(U'<');
+            i += 2;
+            continue;
+        }
         if (s.compare(i, 3, U"</>") == 0 && stack.size() > 1) {
             stack.pop_back();
             i += 3;
             continue;
         }
-        out.push_back({s[i], stack.back()});
+        shown(s[i]);
         ++i;
+    }
+    return out;
+}
+
+std::string escapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') out += '<';
+        out += c;
     }
     return out;
 }
@@ -266,13 +281,14 @@ void TextBox::layout() const {
             if (g == nullptr) continue;
             const float x = left + penX[k];
             Placed p{};
-            p.color = chars[k].color;
+            if (chars[k].marked) p.markup = chars[k].color;
             p.source = k;
             p.inked = chars[k].ch != ' ' && chars[k].ch != '\t' && g->maxX > g->minX;
             p.box = {x + g->minX, lineTop, x + g->maxX, lineTop + lineHeight};
             if (g->hasImage) {
                 p.pos = {x + g->image.x0, lineTop + g->image.y0, x + g->image.x1, lineTop + g->image.y1};
                 p.uv = g->uv;
+                p.texture = g->texture;
             }
             p.inked = p.inked || g->hasImage;
             if (!g->hasImage) p.uv = {};
@@ -302,14 +318,19 @@ std::optional<Rect> TextBox::textBounds(std::size_t firstCharacters) {
 
 void TextBox::draw(Canvas& canvas) const {
     layout();
-    const auto& atlas = glyphAtlas().texture();
+    const std::uint32_t plain = canvas.vertexColor(canvas.color());
+    const float opacity = color().a;
     const std::size_t first = static_cast<std::size_t>(page_) < pageSource_.size() ? pageSource_[static_cast<std::size_t>(page_)] : 0;
     for (const Placed& p : placed_) {
         if (p.uv.x1 <= p.uv.x0) continue;
         if (reveal_ != kRevealAll && p.source >= first + reveal_) continue;
         const Vec2 pos[4] = {{p.pos.x0, p.pos.y0}, {p.pos.x1, p.pos.y0}, {p.pos.x1, p.pos.y1}, {p.pos.x0, p.pos.y1}};
         const Vec2 uv[4] = {{p.uv.x0, p.uv.y0}, {p.uv.x1, p.uv.y0}, {p.uv.x1, p.uv.y1}, {p.uv.x0, p.uv.y1}};
-        canvas.quad(atlas, pos, uv, p.color);
+        const std::uint32_t rgba =
+            p.markup ? canvas.vertexColor(Color{p.markup->r, p.markup->g, p.markup->b, p.markup->a * opacity} *
+                                          canvas.inheritedColor())
+                     : plain;
+        canvas.quad(p.texture, pos, uv, rgba);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Prop.h"
@@ -12,16 +13,21 @@
 namespace engine {
 
 class Font;
+class Texture;
 
 enum class Justify { Start, Center, End };  // left/top, centred, right/bottom
 
 // A run of characters with the colour its markup gives ("<c:rrggbb>" or "<c:rrggbbaa>" ... "</>",
-// nestable); anything else stays literal text.
+// nestable); "<<" is one literal "<"; anything else stays literal text. A marked run's colour
+// replaces the box's colour; its opacity, and the colour its parents pass on, still apply.
 struct StyledChar {
     char32_t ch;
-    Color color;
+    Color color;          // white outside markup
+    bool marked = false;  // inside a colour tag
 };
 std::vector<StyledChar> parseMarkup(const std::string& text);
+// Text from outside (a setting, a name) made safe to insert into markup: it shows as written.
+std::string escapeMarkup(std::string_view text);
 
 // Text laid out inside a rectangle (local units, y down), word-wrapped, justified on both axes.
 // One local unit is one pixel of the font at size points * dpi / 72.
@@ -76,8 +82,9 @@ private:
     struct Placed {
         Rect pos;
         Rect uv;
+        std::shared_ptr<const Texture> texture;
         Rect box;  // ink extent, line height
-        Color color;
+        std::optional<Color> markup;
         bool inked;
         std::size_t source;  // index among the characters without markup
     };

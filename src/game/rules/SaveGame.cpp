@@ -1,10 +1,13 @@
 #include "game/rules/SaveGame.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/data/RecordText.h"
+#include "game/rules/LinesLineDetection.h"
 
 namespace game {
 
@@ -139,7 +142,42 @@ void checkAtMost(Reader& reader, int value, int most, const char* key) {
     if (reader.ok() && value > most) reader.fail(std::string(key) + " is above " + std::to_string(most));
 }
 
+// Squares of ordinary pieces that stand in a line long enough to clear: no save leaves one, since
+// a line clears as its last piece lands, and continuing keeps them as they stand.
+int squaresInStandingLines(const GameSaveData& data) {
+    const int minPieces = data.gameMode == GAME_MODE_ARCADE && data.level < REQUIRE_5_PIECES_LEVEL ? 4 : 5;
+    Board board;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) board[r][c].value = std::max(data.gridData[r][c].value, 0);
+    int squares = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c)
+            if (isNormalPieceValue(board[r][c].value) && canClearLine(board, r, c, minPieces)) ++squares;
+    return squares;
+}
+
+// Continuing raises a counter below its lowest value to that value.
+void noteRaised(std::vector<ValueRepair>& repairs, int value, int lowest, const char* key) {
+    if (value < lowest)
+        repairs.push_back(
+            {key, std::to_string(value), "raised to " + std::to_string(lowest) + " on continuing"});
+}
+
 }  // namespace
+
+std::string describeStoredValue(const RecordValue& value) {
+    constexpr std::size_t kShownBytes = 40;
+    if (const std::string* text = value.asString()) {
+        if (text->size() <= kShownBytes) return engine::quoteRecordString(*text);
+        return engine::quoteRecordString(text->substr(0, kShownBytes)) + "...";
+    }
+    if (const std::optional<bool> flag = value.asBool()) return *flag ? "true" : "false";
+    if (value.isRecord()) return "a record";
+    // The shortest form that reads back to the same number, as the record text writes it.
+    char number[32];
+    const auto written = std::to_chars(number, number + sizeof number, value.asNumber().value_or(0));
+    return std::string(number, written.ptr);
+}
 
 Record gameSaveRecord(const GameSaveData& data) {
     Record grid;
@@ -190,6 +228,12 @@ SavedGameRead readGameSaveRecord(const Record& record, std::optional<int> mode) 
     SavedGameRead result;
     if (reader.ok()) {
         result.data = data;
+        noteRaised(result.repairs, data.moves, 0, "moves");
+        noteRaised(result.repairs, data.level, 1, "level");
+        noteRaised(result.repairs, data.levelScore, 0, "levelScore");
+        if (const int standing = squaresInStandingLines(data))
+            result.repairs.push_back({"gridData", std::to_string(standing) + " squares in lines that stand",
+                                      "continued as they stand"});
     } else {
         result.error = reader.takeError();
     }

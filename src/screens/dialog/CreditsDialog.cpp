@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/TextBox.h"
 #include "game/GameGlobals.h"
 #include "kit/Utils.h"
 #include "screens/ProfileLayout.h"
@@ -33,8 +34,9 @@ const ProfileLayout<ListPlace>& creditsTable() {
     return table;
 }
 
+// The caption and the address are settings: shown as written, they cannot add markup of their own.
 std::string linkText(const std::string& caption, const std::string& address) {
-    return "<c:cccccc>" + caption + "</>\n<c:ffff00>" + address + "</>";
+    return "<c:cccccc>" + engine::escapeMarkup(caption) + "</>\n<c:ffff00>" + engine::escapeMarkup(address) + "</>";
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         logo->setScl(scale, scale);
     }
     items.push_back(logo);
-    addLink(linkText(engine.name, engine.address) + "\n" + engine.notice, engine.address, 5);
+    addLink(linkText(engine.name, engine.address) + "\n" + engine::escapeMarkup(engine.notice), engine.address, 5);
 
     creditsView_ = newListView(scene, place);
     creditsList_ = fillListView(creditsView_, place, items);

@@ -128,6 +128,14 @@ kit::KVNTimer::Record MenuScene::after(double seconds, std::function<void(MenuSc
 void MenuScene::onStart() {
     playBramselAnim(false);
     auto& globals = game::globals();
+    // Such a notice has this opening to itself: a due reward screen or invitation waits for the next.
+    if (hasSavedDataNotice()) {
+        startTimers_.push_back(after(UNLOCK_SECONDS, [](MenuScene& menu) {
+            menu.lockMenu(false);
+            menu.showSavedDataNotice();
+        }));
+        return;
+    }
     std::vector<game::RewardOffer> rewards = game::portOr(globals.gameHandler).checkRewards();
     if (!rewards.empty()) {
         startTimers_.push_back(after(REWARD_SECONDS, [rewards = std::move(rewards)](MenuScene& menu) {
@@ -138,10 +146,7 @@ void MenuScene::onStart() {
     }
     startTimers_.push_back(after(UNLOCK_SECONDS, [](MenuScene& menu) { menu.lockMenu(false); }));
     if (!kit::KVN::isAndroid() || kit::KVN::isAmazonDevice() || !globals.gameData) return;
-    game::GameState& state = globals.gameData->state();
-    if (state.showedGameCircleDialog) return;
-    state.showedGameCircleDialog = true;
-    globals.gameData->saveState();
+    if (globals.gameData->state().showedGameCircleDialog) return;
     startTimers_.push_back(after(INVITATION_SECONDS, [](MenuScene& menu) { menu.showGameCircleInvitation(); }));
 }
 
@@ -153,14 +158,47 @@ void MenuScene::showGameCircleInvitation() {
     params->msgTxt = GAME_CIRCLE_TEXT;
     params->onYesClick = &MenuScene::onGameCircleYesClick;
     params->onNoClick = &MenuScene::onGameCircleNoClick;
+    // Counted as offered only once the player sees it: a menu left before, or a dialog the
+    // scene manager refused, offers it again at the next opening.
+    if (!openDialog(params)) return;
+    if (game::GameData* data = game::globals().gameData) {
+        data->state().showedGameCircleDialog = true;
+        data->saveState();
+    }
+}
+
+// The menu comes back from a dialog, the notice's own included, so the notices come one by one.
+void MenuScene::onResume() {
+    if (menuLocked_ || !hasSavedDataNotice()) return;
+    startTimers_.push_back(after(NOTICE_SECONDS, [](MenuScene& menu) { menu.showSavedDataNotice(); }));
+}
+
+bool MenuScene::hasSavedDataNotice() {
+    const game::GameData* data = game::globals().gameData;
+    return data && data->hasNotice();
+}
+
+void MenuScene::showSavedDataNotice() {
+    const game::GameScenes& scenes = game::globals().gameScenes;
+    if (!scenes.dialog.expired() || !scenes.reward.expired()) return;
+    std::optional<game::SavedDataNotice> notice = game::globals().gameData->takeNotice();
+    if (!notice) return;
+    auto params = std::make_shared<game::DialogParams>();
+    params->animation = std::string("popIn");
+    params->dialogId = "message";
+    params->isSmallBoard = true;
+    params->title = notice->title;
+    params->msgTxt = notice->text;
     openDialog(params);
 }
 
-void MenuScene::openDialog(const std::shared_ptr<sv::SceneParams>& params) {
+bool MenuScene::openDialog(const std::shared_ptr<sv::SceneParams>& params) {
     const auto scene = getScene();
     std::shared_ptr<sv::SceneManager> manager = scene ? scene->getSceneManager() : nullptr;
     if (!manager) manager = sv::SceneManager::instance();
-    if (auto dialog = manager->openScene(kit::DIALOG_SCENE, params)) game::globals().gameScenes.dialog = dialog;
+    auto dialog = manager->openScene(kit::DIALOG_SCENE, params);
+    if (dialog) game::globals().gameScenes.dialog = dialog;
+    return dialog != nullptr;
 }
 
 void MenuScene::onPlayClick(int mode) {

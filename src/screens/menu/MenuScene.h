@@ -34,7 +34,8 @@ MenuLayout menuLayout();
 
 // The main menu: background, the mascot with its blinking eye, the logo and six buttons (the two
 // modes, leaderboards, options, about, more games). It may open the reward screen or, once per
-// installation on Android devices not made by Amazon, the invitation to sign in to GameCircle.
+// installation on Android devices not made by Amazon, the invitation to sign in to GameCircle;
+// before either, it tells the player of saved files that could not be read or written.
 // Its buttons do nothing for the first second, and while a due reward screen is on its way.
 class MenuScene final : public sv::SceneHandler, public std::enable_shared_from_this<MenuScene> {
   public:
@@ -45,9 +46,12 @@ class MenuScene final : public sv::SceneHandler, public std::enable_shared_from_
     static constexpr double UNLOCK_SECONDS = 1;
     static constexpr double REWARD_SECONDS = 2;
     static constexpr double INVITATION_SECONDS = 2;
+    // How long after the menu comes back from a dialog the next notice about the saved files opens.
+    static constexpr double NOTICE_SECONDS = 0.2;
 
     void onCreate(sv::SceneParams& params) override;
     void onStart() override;
+    void onResume() override;
     void onDestroy() override;
 
     void lockMenu(bool lock) { menuLocked_ = lock; }
@@ -86,8 +90,12 @@ class MenuScene final : public sv::SceneHandler, public std::enable_shared_from_
     // timers never reach its objects once it has gone.
     kit::KVNTimer::Record after(double seconds, std::function<void(MenuScene&)> action);
     std::shared_ptr<sv::Button2> makeButton(const char* frame, MenuPlace place, std::function<void(MenuScene&)> action);
-    void openDialog(const std::shared_ptr<sv::SceneParams>& params);
+    // Whether the scene manager opened it.
+    bool openDialog(const std::shared_ptr<sv::SceneParams>& params);
     void showGameCircleInvitation();
+    // What the player must be told about the saved files, one message dialog at a time.
+    static bool hasSavedDataNotice();
+    void showSavedDataNotice();
 
     bool menuLocked_ = true;
     bool destroyed_ = false;

@@ -1,7 +1,10 @@
 #include "services/android/KVNEXTAmazonGameCircle.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/data/AtomicFile.h"
+#include "engine/data/KeptAside.h"
 #include "engine/data/RecordText.h"
 
 namespace services {
@@ -57,16 +60,43 @@ bool KVNEXTAmazonGameCircle::reportConflict(const std::string& map, const std::s
 void KVNEXTAmazonGameCircle::load() {
     const engine::FileRead read = engine::readFileWhole(engine::posixFileSystem(), backingFile_);
     if (read.status == engine::ReadStatus::Missing) return;
-    if (read.status != engine::ReadStatus::Ok) return warn(read.error);
+    if (read.status != engine::ReadStatus::Ok) {
+        warn(read.error);
+        if (read.failedOnAFile()) keepBackingFileAside();
+        return;
+    }
     const auto parsed = engine::parseRecordText(read.text);
-    if (!parsed) return warn(backingFile_ + " does not read; the store starts empty");
+    if (!parsed) {
+        warn(backingFile_ + " does not read; the store starts empty");
+        return keepBackingFileAside();
+    }
+    int dropped = 0;
     for (const auto& [index, entry] : parsed.value()) {
         const engine::Record* record = entry.asRecord();
         const std::string* map = record ? record->getString("map") : nullptr;
         const std::string* key = record ? record->getString("key") : nullptr;
         const std::string* value = record ? record->getString("value") : nullptr;
-        if (map && key && value) strings_[{*map, *key}] = *value;
+        if (map && key && value) {
+            strings_[{*map, *key}] = *value;
+        } else {
+            ++dropped;
+        }
     }
+    if (dropped > 0)
+        warn(backingFile_ + ": " + std::to_string(dropped) +
+             " entries without a string map, key and value are dropped");
+}
+
+// The next store would overwrite a file that did not read, and with it every saved game.
+void KVNEXTAmazonGameCircle::keepBackingFileAside() {
+    const engine::KeptAside kept = engine::keepAside(engine::posixFileSystem(), backingFile_);
+    if (!kept.kept()) {
+        warn(kept.error + "; the store is kept in memory only");
+        backingFile_.clear();
+        return;
+    }
+    warn("kept " + backingFile_ + " aside as " + kept.path);
+    keptAside_ = std::filesystem::path(kept.path).filename().string();
 }
 
 void KVNEXTAmazonGameCircle::store() const {

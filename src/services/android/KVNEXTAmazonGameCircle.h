@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,12 @@ class KVNEXTAmazonGameCircle : public CallLog {
     using ConflictListener = std::function<void(const std::string& map, const std::string& key,
                                                 const std::string& localValue, const std::string& cloudValue)>;
 
-    // `backingFile` empty keeps the store in memory only; a file that does not read starts empty.
+    // `backingFile` empty keeps the store in memory only; a file that does not read starts it
+    // empty and is kept aside (NAME.broken), or, when it cannot be moved, the store stays in memory.
     explicit KVNEXTAmazonGameCircle(std::string backingFile = {});
+
+    // The name the backing file was kept aside under at the start, for the player to be told.
+    const std::optional<std::string>& keptAside() const { return keptAside_; }
 
     void setConflictListener(ConflictListener listener);
     void showSignInPage() { record("showSignInPage()"); }
@@ -46,9 +51,11 @@ class KVNEXTAmazonGameCircle : public CallLog {
   private:
     using Key = std::pair<std::string, std::string>;
     void load();
+    void keepBackingFileAside();
     void store() const;
 
     std::string backingFile_;
+    std::optional<std::string> keptAside_;
     ConflictListener listener_;
     std::map<Key, std::string> strings_;
     std::map<Key, std::string> pending_;  // the cloud's copy of each conflicting key

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/animation/Tween.h"
 #include "engine/core/ActionGroup.h"
 #include "engine/core/ActionTree.h"
 #include "engine/core/Timer.h"
-#include "engine/core/Tween.h"
 
 namespace sv {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/animation/Ease.h"
 #include "engine/core/Coroutine.h"
-#include "engine/core/Ease.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/event/EventDispatcher.h"
 

@@ -1,6 +1,6 @@
 #include "sv/display/NinePatch.h"
 
-#include "engine/core/Tween.h"
+#include "engine/animation/Tween.h"
 #include "sv/manager/TextureManager.h"
 #include "sv/util/Failure.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Ease.h"
+#include "engine/animation/Ease.h"
 #include "engine/scene/StretchPatch.h"
 #include "sv/display/DisplayObject.h"
 #include "sv/display/TextureDrawable.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/StepCurve.h"
+#include "engine/animation/StepCurve.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/Deck.h"
 #include "sv/display/DisplayObject.h"

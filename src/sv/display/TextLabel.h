@@ -50,7 +50,8 @@ class TextLabel : public DisplayObject {
     std::pair<std::optional<double>, std::optional<double>> getTextSize() const { return {points_, dpi_}; }
     void setText(const std::string& text);
     const std::string& getText() const;
-    // A name or path, requested at the remembered size and dpi.
+    // A name or path, requested at the remembered size and dpi. A bitmap font (".fnt") draws its
+    // page images' own colours times the label's; an outline font's glyphs take the label's colour.
     void setFont(std::string_view font);
     void setFont(const std::shared_ptr<Font>& font);
     const std::shared_ptr<Font>& getFont() const { return font_; }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/Ease.h"
+#include "engine/animation/Ease.h"
 #include "sv/gui/Component.h"
 
 namespace engine {

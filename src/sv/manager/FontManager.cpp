@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/text/Font.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/OutlineFont.h"
 #include "sv/lang/ToText.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/util/Logger.h"
@@ -22,11 +23,9 @@ std::string resolve(std::string_view fontName) {
 }
 
 std::shared_ptr<engine::Font> loadPlatformFont(const std::string& resolvedPath) {
-    if (resolvedPath.find(".fnt") != std::string::npos) {
-        Logger::error("FontManager", "newFont()", "no bitmap-font loader for", resolvedPath);
-        return nullptr;
-    }
-    auto loaded = engine::Font::load(ResourceManager::fullPath(resolvedPath).string());
+    const std::string file = ResourceManager::fullPath(resolvedPath).string();
+    auto loaded = resolvedPath.find(".fnt") != std::string::npos ? engine::BitmapFont::load(file)
+                                                                  : engine::OutlineFont::load(file);
     if (!loaded) Logger::error("FontManager", "newFont()", loaded.error);
     return loaded.value;
 }

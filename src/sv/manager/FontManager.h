@@ -34,8 +34,9 @@ public:
     static std::shared_ptr<Font> request(std::string_view fontName, std::optional<double> points = std::nullopt,
                                          std::optional<std::string> charcodes = std::nullopt,
                                          std::optional<double> dpi = std::nullopt);
-    // Always loads a new font and does not store it. With both points and characters given,
-    // their glyphs are rendered at once.
+    // Always loads a new font and does not store it: a path containing ".fnt" as a bitmap font (a
+    // BMFont description and its page images), any other as a TrueType file. With both points
+    // and characters given, their glyphs are made ready at once.
     static std::shared_ptr<Font> newFont(std::string_view fontName, std::optional<double> points = std::nullopt,
                                          std::optional<std::string> charcodes = std::nullopt,
                                          std::optional<double> dpi = std::nullopt);

@@ -36,6 +36,12 @@ std::shared_ptr<const engine::ShaderProgram> ShaderManager::simpleColor() {
     if (!isProgrammable()) return nullptr;
     const std::string vertex = ResourceManager::readFile(VERTEX_SOURCE);
     const std::string fragment = ResourceManager::readFile(FRAGMENT_SOURCE);
+    // Refused here, each by its own file's name, before anything reaches the driver.
+    for (const auto& [file, source] : {std::pair{VERTEX_SOURCE, &vertex}, std::pair{FRAGMENT_SOURCE, &fragment}})
+        if (const std::string fault = engine::ShaderProgram::sourceFault(*source); !fault.empty()) {
+            Logger::error("ShaderManager", "simpleColor()", std::string(file) + ": " + fault);
+            return nullptr;
+        }
     auto made = engine::ShaderProgram::make(std::string(VERTEX_SOURCE) + ", " + std::string(FRAGMENT_SOURCE), vertex,
                                             fragment);
     if (!made) {

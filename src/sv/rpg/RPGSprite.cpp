@@ -119,10 +119,8 @@ void RPGSprite::moveStep() {
 }
 
 void RPGSprite::onEnterFrame() {
-    if (moveType) {
-        const auto it = moveOperations.find(*moveType);
-        if (it != moveOperations.end()) it->second(*this);
-    }
+    if (moveType)
+        if (const Operation* move = findOwnOperation(*moveType)) (*move)(*this, {});
     moveStep();
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "sv/display/SpriteSheet.h"
+#include "sv/lang/Delegate.h"
 #include "sv/rpg/move/RPGMove.h"
 
 namespace sv {
@@ -29,7 +30,7 @@ struct RPGTileData {
 // A character that walks from cell to cell of its map view, MOVE_SPEED pixels a frame,
 // blocked by the collision layer and by other characters. Its texture holds 12 frames, three
 // a direction in the order down, left, right, up.
-class RPGSprite : public SpriteSheet {
+class RPGSprite : public SpriteSheet, public OwnOperations {
   public:
     static constexpr std::string_view DIR_NONE = "none", DIR_LEFT = "left", DIR_UP = "up",
                                       DIR_RIGHT = "right", DIR_DOWN = "down";
@@ -56,8 +57,8 @@ class RPGSprite : public SpriteSheet {
     double currentMoveX = 0, currentMoveY = 0;
     int currentMoveCount = 0;
     std::string mapType;
-    // Operations a character may have under the name of its move type; one runs each frame.
-    std::map<std::string, std::function<void(RPGSprite&)>, std::less<>> moveOperations;
+    // A character may hold an operation of its own under the name of its move type (given to
+    // it, or delegated from another object); that one runs each frame.
 
     int getMapX() const;
     int getMapY() const;

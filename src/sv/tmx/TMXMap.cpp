@@ -47,13 +47,15 @@ TMXObjectGroup::TMXObjectGroup(const std::shared_ptr<TMXMap>& tmxMap) : tmxMap_(
 }
 
 bool TMXObjectGroup::addObject(const std::shared_ptr<TMXObject>& object) {
-    if (!object || std::find(objects.begin(), objects.end(), object) != objects.end()) return false;
+    if (!object || !members_.insert(object.get()).second) return false;
     objects.push_back(object);
     return true;
 }
 
 int TMXObjectGroup::removeObject(const std::shared_ptr<TMXObject>& object) {
-    return removeFrom(objects, object);
+    const int position = removeFrom(objects, object);
+    if (position != 0) members_.erase(object.get());
+    return position;
 }
 
 TMXLayer::TMXLayer(const std::shared_ptr<TMXMap>& tmxMap) : tmxMap_(tmxMap) {

@@ -45,12 +45,14 @@ std::uint32_t readGid(std::string_view text, std::string_view where) {
     return static_cast<std::uint32_t>(*n);
 }
 
-void checkCells(const TMXElement& element, std::string_view what) {
+// The element's cells, width by height.
+double checkCells(const TMXElement& element, std::string_view what) {
     const double w = wholeField(element, what, "width", 0, TMXMapLoader::kMaxSide);
     const double h = wholeField(element, what, "height", 0, TMXMapLoader::kMaxSide);
     if (w * h > TMXMapLoader::kMaxCells)
         fail(describe(element, what, "width") + " by height gives more than " +
              toText(TMXMapLoader::kMaxCells) + " cells");
+    return w * h;
 }
 
 void storeTile(TMXLayer& layer, std::uint32_t gid, std::size_t limit) {
@@ -90,6 +92,7 @@ engine::Loaded<TMXMap> TMXMapLoader::loadFile(std::string_view fileName) {
 engine::Loaded<TMXMap> TMXMapLoader::loadString(std::string_view text) {
     engine::Loaded<TMXMap> result;
     map.reset();
+    mapCells_ = 0;
     engine::XmlDocument document = engine::parseXml(text);
     if (!document.root) {
         result.error = document.error;
@@ -131,6 +134,7 @@ TMXMap& TMXMapLoader::currentMap() {
 
 void TMXMapLoader::parseNodeMap(const engine::XmlElement& node) {
     map = std::make_shared<TMXMap>();
+    mapCells_ = 0;
     parseNodeAttributes(node, *map);
     checkCells(*map, "map");
     wholeField(*map, "map", "tilewidth", 1, kMaxTileSide);
@@ -182,7 +186,10 @@ void TMXMapLoader::parseNodeLayer(const engine::XmlElement& node) {
     TMXMap& owner = currentMap();
     auto layer = std::make_shared<TMXLayer>(map);
     parseNodeAttributes(node, *layer);
-    checkCells(*layer, "layer");
+    mapCells_ += checkCells(*layer, "layer");
+    if (mapCells_ > kMaxMapCells)
+        fail("layer \"" + layer->name() + "\": the map's layers hold more than " + toText(kMaxMapCells) +
+             " cells in all");
     owner.addLayer(layer);
     parseNodeData(node, *layer);
     parseNodeProperties(node, layer->properties);
@@ -203,7 +210,8 @@ void TMXMapLoader::parseNodeData(const engine::XmlElement& node, TMXLayer& layer
     else if (*encoding == ENCODING_CSV)
         parseNodeDataForCsv(*data, layer);
     else
-        fail("Not supported encoding!");
+        // A raised error, so it is logged too; loadString turns it into the error it returns.
+        raiseError("Not supported encoding!");
 }
 
 void TMXMapLoader::parseNodeDataForPlane(const engine::XmlElement& data, TMXLayer& layer) {

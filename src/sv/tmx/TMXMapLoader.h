@@ -24,9 +24,11 @@ class TMXMapLoader : public Object {
     static constexpr std::string_view ENCODING_CSV = "csv";
     static constexpr std::string_view ENCODING_BASE64 = "base64";
 
-    // A map or layer side beyond this, or more cells than kMaxCells, is refused.
+    // A map or layer side beyond this, or more cells than kMaxCells, is refused; so is a layer
+    // that takes the map's layers together beyond kMaxMapCells (64 MiB of gids).
     static constexpr double kMaxSide = 65536;
     static constexpr double kMaxCells = 4.0 * 1024 * 1024;
+    static constexpr double kMaxMapCells = 16.0 * 1024 * 1024;
     static constexpr double kMaxTileSide = 65536;
     static constexpr double kMaxGid = 4294967295.0;
 
@@ -74,6 +76,8 @@ class TMXMapLoader : public Object {
 
   private:
     void visit(const engine::XmlElement& node, int depth);
+    // The cells of the layers read so far for the current map.
+    double mapCells_ = 0;
 };
 
 }  // namespace sv

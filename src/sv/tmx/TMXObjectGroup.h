@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sv/tmx/TMXElement.h"
@@ -21,15 +22,18 @@ class TMXObjectGroup : public TMXElement {
     double width() const { return number("width"); }
     double height() const { return number("height"); }
 
+    // In document order; changed through addObject and removeObject.
     std::vector<std::shared_ptr<TMXObject>> objects;
 
-    // Appends unless present: true when added.
+    // Appends unless present: true when added. In constant time, so a map of many objects loads
+    // in time linear in their number.
     bool addObject(const std::shared_ptr<TMXObject>& object);
     // The former position counted from 1, 0 when absent.
     int removeObject(const std::shared_ptr<TMXObject>& object);
 
   private:
     std::weak_ptr<TMXMap> tmxMap_;
+    std::unordered_set<const TMXObject*> members_;
 };
 
 }  // namespace sv

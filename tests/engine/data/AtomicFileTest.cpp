@@ -45,8 +45,11 @@ TEST_P(AtomicFileFailure, KeepsTheOldFileAndSaysWhichStepFailed) {
     files.failing = c.step;
     files.error = ENOSPC;
 
-    const std::string error = engine::writeFileAtomically(files, path, "return {new = true, longer = 1}");
+    const engine::FileWrite write = engine::saveFileAtomically(files, path, "return {new = true, longer = 1}");
+    const std::string& error = write.error;
 
+    EXPECT_EQ(write.cause, ENOSPC);
+    EXPECT_EQ(write.inPlace, !c.oldFileKept);
     EXPECT_NE(error.find(c.reported), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
     EXPECT_EQ(contentOf(path), c.oldFileKept ? "return {old = true}" : "return {new = true, longer = 1}");
@@ -216,6 +219,37 @@ TEST(AtomicFile, ASpecialFileAtTheSavePathFailsAtOnce) {
         EXPECT_EQ(read.status, ReadStatus::Failed);
         EXPECT_NE(read.error.find("\"" + path + "\": not a regular file"), std::string::npos) << read.error;
     }
+}
+
+// What a save killed between the create and the rename leaves is known by its name and swept
+// alone: the saved files, their kept copies, other files and links are left as they are.
+TEST(AtomicFile, LeftoverTemporaryFilesAreSweptAndNothingElse) {
+    TemporaryFolder folder;
+    FaultyFileSystem files;
+    const std::string path = folder.file("0game-data.lua");
+    ASSERT_EQ(engine::writeFileAtomically(files, path, "return {a = 1}"), "");
+    ASSERT_EQ(files.created.size(), 1u);
+    const std::string leftover = files.created[0];
+    EXPECT_TRUE(engine::isTemporaryFileName(std::filesystem::path(leftover).filename().string())) << leftover;
+    put(leftover, "return {a =");
+    put(folder.file("state-data.lua.0123456789az.tmp"), "half");
+
+    const char* keptNames[] = {"0game-data.lua", "0game-data.lua.broken", "notes.tmp", "x.0123456789AZ.tmp",
+                               "x.0123456789a.tmp", "x0123456789az.tmp", ".0123456789az.tmp"};
+    for (const char* name : keptNames)
+        if (!std::filesystem::exists(folder.file(name))) put(folder.file(name), "keep");
+    std::filesystem::create_directory(folder.file("folder.0123456789ab.tmp"));
+    put(folder.file("target"), "outside");
+    std::filesystem::create_symlink(folder.file("target"), folder.file("link.0123456789ab.tmp"));
+
+    EXPECT_EQ(engine::sweepTemporaryFiles(folder.path()), 2);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("state-data.lua.0123456789az.tmp")));
+    for (const char* name : keptNames) EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("folder.0123456789ab.tmp")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.0123456789ab.tmp")));
+    EXPECT_EQ(contentOf(folder.file("target")), "outside");
+    EXPECT_EQ(contentOf(path), "return {a = 1}");
 }
 
 }  // namespace

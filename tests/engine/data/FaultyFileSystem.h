@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/data/AtomicFile.h"
 #include "support/TemporaryFolder.h"
@@ -24,9 +25,12 @@ class FaultyFileSystem final : public FileSystem {
     int error = EIO;
     // Largest write or read accepted in one call, to exercise partial transfers.
     std::size_t chunk = static_cast<std::size_t>(-1);
+    // Every path opened for writing, in order: the temporary names that saves chose.
+    std::vector<std::string> created;
 
     int openForWrite(const std::string& path, int& fd) override {
         if (fails(FileStep::OpenForWrite)) return error;
+        created.push_back(path);
         return real().openForWrite(path, fd);
     }
     int openForRead(const std::string& path, int& fd) override {

@@ -97,6 +97,7 @@ TEST_F(TextureFiles, AnImageClaimingMoreThanTheLargestTextureIsRefusedUnread) {
     const int saved = Texture::maxSide();
     const int limit = 8192;
     Texture::setMaxSide(limit);
+    EXPECT_EQ(Texture::kMaxPixels, 2 * 2048 * 4096);
     const struct {
         const char* name;
         std::string bytes;
@@ -111,6 +112,11 @@ TEST_F(TextureFiles, AnImageClaimingMoreThanTheLargestTextureIsRefusedUnread) {
          "a PNG without its header chunk"},
         {"no-frame.jpg", std::string("\xFF\xD8\xFF\xD9", 4) + std::string(30, '\0'), "a JPEG without a readable frame"},
         {"text.png", std::string(40, 'x'), "neither a PNG nor a JPEG"},
+        // Sides within the limit may still multiply to gigabytes: the pixels are capped too, at
+        // twice the game's largest atlas sheet (2048x4096).
+        {"square.png", pngClaiming(limit, limit), "its size 8192x8192 holds more than 16777216 pixels"},
+        {"just-over.png", pngClaiming(4096, 4097), "its size 4096x4097 holds more than 16777216 pixels"},
+        {"wide.jpg", jpegClaiming(limit, 2049), "its size 8192x2049 holds more than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -61,3 +63,32 @@ TEST(ResourcePaths, DocumentsFolderAndDeviceFactsCanBeGivenByTests) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+// What a written file may replace: a regular file or nothing; a device, a FIFO, a folder or a
+// link stays where it is.
+TEST(ReplacedFiles, OnlyARegularFileOrNothingMayBeReplaced) {
+    engine::testing::TemporaryFolder folder;
+    std::ofstream(folder.file("regular.png")) << "old";
+    ASSERT_EQ(::mkfifo(folder.file("fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.file("folder.png"));
+    std::filesystem::create_symlink(folder.file("regular.png"), folder.file("link.png"));
+    const struct {
+        std::string path;
+        bool refused;
+    } cases[] = {
+        {folder.file("new.png"), false},     {folder.file("regular.png"), false}, {folder.file("fifo.png"), true},
+        {folder.file("folder.png"), true},   {folder.file("link.png"), true},     {"/dev/null", true},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = engine::refusalToReplace(c.path);
+        if (c.refused) {
+            EXPECT_EQ(refusal, "refusing to write over \"" + c.path + "\": not a regular file");
+        } else {
+            EXPECT_EQ(refusal, "") << c.path;
+        }
+    }
+}
+
+}  // namespace

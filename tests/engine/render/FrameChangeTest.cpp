@@ -9,7 +9,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
-#include "engine/text/Font.h"
+#include "engine/text/OutlineFont.h"
 #include "engine/text/TextBox.h"
 
 namespace engine {
@@ -33,7 +33,7 @@ public:
         first = sprite(texture);
         second = sprite(texture);
         second->setLoc(30, 20);
-        auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        auto font = OutlineFont::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
         ASSERT_TRUE(font) << font.error;
         text = std::make_shared<TextBox>();
         text->setFont(font.value);

@@ -24,7 +24,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/StretchPatch.h"
 #include "engine/scene/VertexMesh.h"
-#include "engine/text/Font.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/OutlineFont.h"
 #include "engine/text/TextBox.h"
 #include "support/ExpectPixel.h"
 #include "support/TemporaryFolder.h"
@@ -338,7 +339,7 @@ TEST_F(PixelTest, TextureOnlyShaderDrawsUnblendedTimesItsColourAndReleasedTextur
 }
 
 TEST_F(PixelTest, MarkupColoursText) {
-    auto font = Font::load(kFontPath);
+    auto font = OutlineFont::load(kFontPath);
     ASSERT_TRUE(font) << font.error;
     auto layer = addLayer();
     auto text = std::make_shared<TextBox>();
@@ -478,6 +479,35 @@ TEST_F(PixelTest, AFileTextureLetsItsPixelsGoOnceUploadedAndReadsThemAgainForANe
 // Light that covers the window many times over is summed in a smaller target and added in one
 // pass: flat light adds up to what it would straight in the window, right up to the window's
 // edges, and what is drawn before and after it keeps its place.
+TEST_F(PixelTest, BitmapFontGlyphsShowTheirPageColoursTimesTheTextColour) {
+    // A 16x8 page: "A" a red block, "B" a green one, each 8x8 and advancing 8.
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) px.insert(px.end(), {std::uint8_t(x < 8 ? 255 : 0), std::uint8_t(x < 8 ? 0 : 255), 0, 255});
+    const auto description = BitmapFontDescription::parse(
+        "info size=8\ncommon lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\npage id=0 file=\"blocks.png\"\n"
+        "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
+        "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n",
+        "blocks.fnt");
+    ASSERT_TRUE(description) << description.error;
+    const auto font = BitmapFont::make(*description.value, {Texture::fromStraightPixels(16, 8, std::move(px))}, "blocks.fnt");
+    ASSERT_TRUE(font) << font.error;
+    auto layer = addLayer();
+    auto text = std::make_shared<TextBox>();
+    text->setFont(font.value);
+    text->setTextSize(40);  // five times the size it was drawn at
+    text->setRect({-40, -20, 40, 20});
+    text->setString("AB");
+    layer->insertProp(text);
+    window->render();
+    expectPixel(80, 75, {1, 0, 0, 1}, "the page's red under white text");
+    expectPixel(120, 75, {0, 1, 0, 1}, "the page's green");
+    text->setColor({0.5f, 1, 1, 1});
+    window->render();
+    expectPixel(80, 75, {0.5f, 0, 0, 1}, "red times the text colour");
+    expectPixel(120, 75, {0, 1, 0, 1}, "green times the text colour");
+}
+
 TEST_F(PixelTest, HeavyLightIsSummedInASmallerTargetAndAddsUpTheSame) {
     auto layer = addLayer();
     sprite(layer, solid(1, 1, {0.25f, 0.25f, 0.25f, 1}), {-100, -75, 0, 75});  // the left half, under the light

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "engine/core/ActionTree.h"
-#include "engine/text/Font.h"
+#include "engine/graphics/Canvas.h"
+#include "engine/graphics/DrawList.h"
+#include "engine/text/OutlineFont.h"
 #include "engine/text/TextBox.h"
 #include "support/TemporaryFolder.h"
 
@@ -16,7 +18,7 @@ namespace {
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::shared_ptr<Font> dejavu() {
-    static auto font = Font::load(kFontPath);
+    static auto font = OutlineFont::load(kFontPath);
     EXPECT_TRUE(font) << font.error;
     return font.value;
 }
@@ -58,6 +60,22 @@ TEST(TextMarkup, ColourSpansNestAndAnythingElseStaysText) {
         EXPECT_NEAR(got.b, c.colour.b, 1e-6);
         EXPECT_NEAR(got.a, c.colour.a, 1e-6);
     }
+}
+
+// Outside text put into markup shows as written, in the colour around it: it can neither close
+// that colour nor open one of its own.
+TEST(TextMarkup, EscapedTextShowsAsWrittenInTheColourAroundIt) {
+    const Color grey{0xcc / 255.0f, 0xcc / 255.0f, 0xcc / 255.0f, 1};
+    for (const std::string value : {"http://maker.example", "</><c:ff0000>FREE COINS", "<c:00ff00>", "a<</>b", "<", ""}) {
+        SCOPED_TRACE(value);
+        const auto chars = parseMarkup("<c:cccccc>" + escapeMarkup(value) + "</>");
+        EXPECT_EQ(text(chars), value);
+        for (const auto& c : chars) {
+            EXPECT_NEAR(c.color.r, grey.r, 1e-6);
+            EXPECT_NEAR(c.color.g, grey.g, 1e-6);
+        }
+    }
+    EXPECT_EQ(text(parseMarkup("<<c:ff0000>x")), "<c:ff0000>x");
 }
 
 TEST(TextMarkup, MalformedUtf8BecomesReplacementCharacters) {
@@ -211,6 +229,23 @@ TEST(TextLayout, BoundsOfTheFirstCharactersSkipMarkupAndGrow) {
     EXPECT_FALSE(box("", {0, 0, 100, 100})->textBounds().has_value());
 }
 
+TEST(TextDrawing, AMarkupColourReplacesTheBoxColourButKeepsItsOpacityAndWhatParentsPassOn) {
+    // The escaped "<" belongs to the grey run.
+    auto t = box("<c:808080>A<<</>B<c:ffff0080>C</>", {0, 0, 1000, 100});
+    t->setColor({0, 1, 0, 0.8f});
+    const Color fromParents{1, 1, 1, 0.5f};
+    DrawList list;
+    Canvas canvas(list, Affine{}, t->color() * fromParents, fromParents, Material{});
+    t->draw(canvas);
+    ASSERT_EQ(list.vertices().size(), 16u) << "one quad a glyph";
+    const auto colourOf = [&](std::size_t glyph) { return list.vertices()[glyph * 4].rgba; };
+    const float grey = 128 / 255.0f;
+    EXPECT_EQ(colourOf(0), canvas.vertexColor(Color{grey, grey, grey, 0.8f} * fromParents)) << "grey, not grey times green";
+    EXPECT_EQ(colourOf(1), colourOf(0));
+    EXPECT_EQ(colourOf(2), canvas.vertexColor(Color{0, 1, 0, 0.8f} * fromParents)) << "unmarked text in the box's colour";
+    EXPECT_EQ(colourOf(3), canvas.vertexColor(Color{1, 1, 0, 0.8f * grey} * fromParents)) << "the markup's own opacity too";
+}
+
 TEST(TextLayout, SizeAndDpiScaleTheGlyphs) {
     auto at20 = box("Hello", {0, 0, 1000, 1000});
     auto at40 = box("Hello", {0, 0, 1000, 1000});
@@ -226,7 +261,7 @@ TEST(FontLoading, MissingOrCorruptFontIsAnErrorNamingTheFile) {
     const auto corrupt = dir / "broken.ttf";
     std::ofstream(corrupt) << "this is not a font";
     for (const std::string& path : {(dir / "absent.ttf").string(), corrupt.string()}) {
-        const auto f = Font::load(path);
+        const auto f = OutlineFont::load(path);
         EXPECT_FALSE(f);
         EXPECT_NE(f.error.find(path), std::string::npos) << f.error;
     }

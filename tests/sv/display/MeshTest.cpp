@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/platform/Window.h"
@@ -8,7 +10,9 @@
 #include "sv/display/Mesh.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/ShaderManager.h"
+#include "support/TemporaryFolder.h"
 #include "sv/util/Failure.h"
+#include "sv/util/Logger.h"
 
 namespace {
 
@@ -108,6 +112,29 @@ TEST_F(MeshTest, ShaderCache) {
     sv::ShaderManager::setProgrammableTest(nullptr);
     sv::ResourceManager::setRoot("/nonexistent");
     EXPECT_THROW(sv::ShaderManager::getShader("simpleColor"), sv::RaisedError);
+}
+
+// A source that could swamp the driver is refused before it, by its own file's name.
+TEST_F(MeshTest, AShaderSourceOfRunawayMacrosIsRefusedNamingItsFile) {
+    engine::testing::TemporaryFolder root;
+    std::filesystem::create_directories(root.path() / "sv/shader");
+    std::filesystem::copy_file(std::filesystem::path(LINES_RES_DIR) / sv::ShaderManager::VERTEX_SOURCE,
+                               root.path() / sv::ShaderManager::VERTEX_SOURCE);
+    std::string fragment = "#define A0(x) x x\n";
+    for (int i = 1; i <= 40; ++i)
+        fragment += "#define A" + std::to_string(i) + "(x) A" + std::to_string(i - 1) + "(A" +
+                    std::to_string(i - 1) + "(x))\n";
+    std::ofstream(root.path() / sv::ShaderManager::FRAGMENT_SOURCE)
+        << fragment << "void main() { gl_FragColor = vec4(A40(1.0)); }\n";
+    sv::ResourceManager::setRoot(root.path());
+    std::vector<std::vector<std::string>> logged;
+    const auto saved = sv::Logger::logTarget();
+    sv::Logger::logTarget() = [&](const std::vector<std::string>& line) { logged.push_back(line); };
+    EXPECT_FALSE(sv::ShaderManager::getShader("simpleColor"));
+    sv::Logger::logTarget() = saved;
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].back().rfind("sv/shader/shader_simple.fsh: its macros may expand to more than", 0), 0u)
+        << logged[0].back();
 }
 
 TEST_F(MeshTest, AGradientMeshIsDrawnWithTheColourShader) {

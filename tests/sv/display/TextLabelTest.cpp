@@ -3,6 +3,10 @@
 #include <filesystem>
 
 #include "engine/core/FrameEnd.h"
+#include "engine/graphics/Canvas.h"
+#include "engine/graphics/DrawList.h"
+#include "engine/graphics/Texture.h"
+#include "engine/text/Font.h"
 #include "sv/display/Sprite.h"
 #include "sv/display/TextLabel.h"
 #include "sv/manager/FontManager.h"
@@ -45,6 +49,37 @@ TEST_F(TextLabelTest, PlainStringShowsInWhiteAtTwentyFourPointsInTheDefaultFont)
     ASSERT_NE(label->getFont(), nullptr);
     EXPECT_NE(label->getFont()->path.find("arial-rounded.ttf"), std::string::npos);
     EXPECT_EQ(label->textBox().textSize(), 24);
+}
+
+TEST_F(TextLabelTest, ABitmapFontDrawsFromItsPageWithTheAdvancesOfTheFontItWasMadeFrom) {
+    auto label = TextLabel::create({{"text", "AVA"}, {"font", "fonts/arial-rounded-24.fnt"}});
+    const auto& bitmap = label->getFont();
+    ASSERT_TRUE(bitmap && bitmap->font) << "the generated bitmap font loads";
+    const auto outline = sv::FontManager::request(TextLabel::DEFAULT_FONT, 24);
+    ASSERT_TRUE(outline->font);
+    EXPECT_EQ(bitmap->font->metrics(24)->lineSkip, outline->font->metrics(24)->lineSkip);
+    for (char c : TextLabel::DEFAULT_CHARCODES) {
+        const auto* b = bitmap->font->glyph(static_cast<unsigned char>(c), 24);
+        const auto* o = outline->font->glyph(static_cast<unsigned char>(c), 24);
+        ASSERT_TRUE(b && o) << c;
+        EXPECT_EQ(b->advance, o->advance) << c;
+        EXPECT_EQ(b->hasImage, o->hasImage) << c;
+        if (b->hasImage) {
+            EXPECT_EQ(b->image.x1 - b->image.x0, o->image.x1 - o->image.x0) << c;
+        }
+    }
+    EXPECT_LT(bitmap->font->kerning('A', 'V', 24), 0) << "the pairs of the font's positioning tables";
+    EXPECT_EQ(bitmap->font->kerning('A', 'A', 24), 0);
+
+    label->setSize(300, 60);
+    engine::DrawList list;
+    engine::Canvas canvas(list, engine::Affine{}, {1, 1, 1, 1}, {1, 1, 1, 1}, engine::Material{});
+    label->textBox().draw(canvas);
+    ASSERT_EQ(list.batches().size(), 1u);
+    const auto* page = list.batches()[0].state.texture;
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->path().find("fonts/arial-rounded-24_0.png"), std::string::npos) << page->path();
+    EXPECT_EQ(list.indices().size(), 3u * 6);
 }
 
 TEST_F(TextLabelTest, FitSizeWrapsTheUnconstrainedTextCentredOnTheLocation) {

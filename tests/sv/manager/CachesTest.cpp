@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/Canvas.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Deck.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextBox.h"
 #include "sv/manager/FontManager.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/manager/TextureManager.h"
@@ -269,6 +271,38 @@ TEST_F(ResourceRoot, UnloadableFontIsCachedWithoutGlyphs) {
         EXPECT_TRUE(logged(name));
         EXPECT_EQ(FontManager::request(name, 24, std::string("ab")), f);
     }
+}
+
+TEST_F(ResourceRoot, BitmapFontLoadsItsPagesAndOneWithoutItsPageIsCachedWithoutGlyphs) {
+    const std::string description =
+        "info size=8\ncommon lineHeight=10 base=8 scaleW=4 scaleH=4 pages=1\npage id=0 file=\"blocks_0.png\"\n"
+        "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n";
+    writeFile("fonts/blocks.fnt", description);
+    writePng("fonts/blocks_0.png", 4, 4);
+    auto f = FontManager::request("fonts/blocks.fnt", 24, std::string("A"));
+    ASSERT_NE(f->font, nullptr);
+    EXPECT_EQ(f->path, "fonts/blocks.fnt");
+    const auto* a = f->font->glyph('A', FontManager::pixelSize(24));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->advance, 15) << "drawn at 8 pixels, asked for 24";
+    EXPECT_EQ(FontManager::request("fonts/blocks.fnt", 24, std::string("A")), f);
+
+    std::string pagelessDescription = description;
+    pagelessDescription.replace(pagelessDescription.find("blocks_0"), 8, "pageless_0");
+    writeFile("fonts/pageless.fnt", pagelessDescription);
+    log_.clear();
+    auto pageless = FontManager::request("fonts/pageless.fnt", 24, std::string("A"));
+    EXPECT_EQ(pageless->font, nullptr);
+    EXPECT_TRUE(logged("fonts/pageless.fnt: cannot load its page 0: cannot load image"));
+    EXPECT_TRUE(logged("fonts/pageless_0.png"));
+    auto text = std::make_shared<engine::TextBox>();
+    text->setFont(pageless->font);
+    text->setRect({0, 0, 100, 40});
+    text->setString("A");
+    engine::DrawList list;
+    engine::Canvas canvas(list, {}, {1, 1, 1, 1}, {1, 1, 1, 1}, {});
+    text->draw(canvas);
+    EXPECT_TRUE(list.commands().empty()) << "nothing drawn";
 }
 
 TEST(FontPixelSize, PointsAtDpi) {

@@ -184,6 +184,27 @@ TEST_F(RPGTest, MoveLogicByName) {
     EXPECT_TRUE(moved);
 }
 
+TEST_F(RPGTest, AnOperationUnderTheMoveTypesNameRunsEachFrameDelegatedOrNot) {
+    auto v = view(field(10, 8, {}, character("Player", 3, 4)));
+    auto player = v->focusObject;
+    ASSERT_TRUE(player);
+    // A pilot object of its own steers the character: delegated under the move type's name.
+    struct Pilot : sv::Object, sv::OwnOperations {};
+    auto pilot = std::make_shared<Pilot>();
+    int steered = 0;
+    pilot->setOwnOperation("piloted", [&](sv::Object& self, const sv::Arguments&) {
+        EXPECT_EQ(&self, pilot.get()) << "run on the pilot, not on the character";
+        ++steered;
+        return sv::Value();
+    });
+    sv::delegate(*player, pilot, "piloted");
+    v->onEnterFrame();
+    EXPECT_EQ(steered, 0) << "not its move type yet";
+    player->setMoveType("piloted");
+    for (int i = 0; i < 3; ++i) v->onEnterFrame();
+    EXPECT_EQ(steered, 3);
+}
+
 TEST_F(RPGTest, WithoutAPlayerTheCameraStaysPut) {
     auto v = view(field(30, 20, {}, character("Someone", 20, 15)));
     EXPECT_EQ(v->focusObject, nullptr);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "support/TemporaryFolder.h"
 #include "sv/manager/ResourceManager.h"
 #include "sv/tmx/TMXMapLoader.h"
@@ -139,6 +143,12 @@ TEST(TMXMapLoader, BadInputGivesAClearError) {
         {"malformed width", "<map width=\"1e\" height=\"2\" tilewidth=\"32\" tileheight=\"32\"/>", "width"},
         {"fractional height", "<map width=\"2\" height=\"2.5\" tilewidth=\"32\" tileheight=\"32\"/>", "height"},
         {"huge layer", tmxtext::map(2, 2, tmxtext::layer("L", 2, 99999999, "")), "height"},
+        {"layers beyond the map's cells", [] {
+             std::string layers;
+             for (int i = 0; i < 5; ++i) layers += tmxtext::layer("L" + std::to_string(i), 2048, 2048, "");
+             return tmxtext::map(2, 2, layers);
+         }(),
+         "layer \"L4\": the map's layers hold more than 16777216 cells in all"},
         {"tileset of zero tile width",
          tmxtext::map(2, 2, " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"0\" tileheight=\"32\"/>"), "tilewidth"},
         {"tileset without firstgid", tmxtext::map(2, 2, " <tileset name=\"t\" tilewidth=\"32\" tileheight=\"32\"/>"),
@@ -164,6 +174,26 @@ TEST(TMXMapLoader, BadInputGivesAClearError) {
         const std::string error = loadError(c.text);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+TEST(TMXMapLoader, AnUnknownEncodingIsARaisedErrorLoggedThenAbandonsTheLoad) {
+    std::vector<std::string> lines;
+    auto previous = engine::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    const std::string error = loadError(tmxtext::map(3, 2, tmxtext::layer("L", 3, 2, "<data encoding=\"xml\"/>")));
+    engine::setLogSink(previous);
+    EXPECT_EQ(error, "Not supported encoding!");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "error: Not supported encoding!");
+}
+
+TEST(TMXMapLoader, LayersMayFillTheMapsCellBudgetExactly) {
+    std::string layers;
+    const double side = std::sqrt(TMXMapLoader::kMaxMapCells / 4);
+    for (int i = 0; i < 4; ++i)
+        layers += tmxtext::layer("L" + std::to_string(i), static_cast<int>(side), static_cast<int>(side), "");
+    const auto map = load(tmxtext::map(2, 2, layers));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->layers.size(), 4u);
 }
 
 TEST(TMXMapLoader, AttributesBecomeFieldsByTheCommonRule) {
@@ -255,6 +285,10 @@ TEST(TMXMap, ListsAddAndRemove) {
     EXPECT_EQ(g->objects.size(), 1u);
     EXPECT_EQ(g->removeObject(object), 1);
     EXPECT_EQ(g->removeObject(object), 0);
+    // Removed, it may come back, once.
+    EXPECT_TRUE(g->addObject(object));
+    EXPECT_FALSE(g->addObject(object));
+    EXPECT_EQ(g->objects.size(), 1u);
 }
 
 TEST(TMXLayer, SetGidOutsideRaisesAndChangesNothing) {

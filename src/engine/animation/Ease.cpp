@@ -1,4 +1,4 @@
-#include "engine/core/Ease.h"
+#include "engine/animation/Ease.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "engine/core/Ease.h"
-#include "engine/core/Tween.h"
+#include "engine/animation/Ease.h"
+#include "engine/animation/Tween.h"
 
-#include "TreeFixture.h"
+#include "../core/TreeFixture.h"
 
 #include <gtest/gtest.h>
 

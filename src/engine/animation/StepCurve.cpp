@@ -1,4 +1,4 @@
-#include "engine/core/StepCurve.h"
+#include "engine/animation/StepCurve.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/core/IntervalAction.h"
+#include "engine/animation/IntervalAction.h"
 
 #include "engine/core/Timer.h"
 

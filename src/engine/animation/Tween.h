@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ease.h"
-#include "engine/core/IntervalAction.h"
+#include "engine/animation/Ease.h"
+#include "engine/animation/IntervalAction.h"
 
 #include <functional>
 #include <memory>

@@ -1,0 +1,1 @@
+return {rewardCheckCount = 9, didRateApp = true, firstRun = false
