@@ -4,10 +4,13 @@
 // spark and line. Measured in the same run:
 //   - the particle update alone (every system's step of one frame), on this one thread;
 //   - the whole frame (the running tree's step, drawing, glFinish) with the effects;
-//   - the same frame of the same full board without effects.
+//   - the same frame of the same full board without effects;
+//   - the heaviest frame (the tenth of a round) drawn again, by our renderer and by
+//     SDL_Renderer (one SDL_RenderCopyExF per quad of our draw list) in turn, so that both meet
+//     the same load.
 // Each round clears the systems of the round before and sets the effects off again, then times
 // the 30 frames that follow (the first half second, when every particle is alive). Prints the
-// medians and the ratio at exit.
+// medians at exit, ending with the ratio of the two renderers.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,10 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "SdlBaseline.h"
 #include "effects/ParticleGenerate.h"
 #include "engine/core/ActionTree.h"
 #include "engine/core/FrameClock.h"
 #include "engine/particles/Particles.h"
+#include "engine/platform/Window.h"
 #include "game/PieceSprites.h"
 #include "game/rules/RulesRandom.h"
 #include "support/SceneShots.h"
@@ -42,14 +47,20 @@ double median(std::vector<double> v) {
 }
 
 struct Medians {
-    std::vector<double> update, withEffects, without;
+    std::vector<double> update, withEffects, without, heaviestOurs, heaviestSdl;
     int particles = 0;
+    std::size_t heaviestQuads = 0;
     ~Medians() {
         if (update.empty() || withEffects.empty() || without.empty()) return;
         std::printf("effects_bench: particle update %.3f ms median (%d particles), frame with effects %.3f ms median, "
                     "frame without %.3f ms median, with / without = %.2fx\n",
                     median(update), particles, median(withEffects), median(without),
                     median(withEffects) / median(without));
+        if (heaviestOurs.empty() || heaviestSdl.empty()) return;
+        const double ours = median(heaviestOurs), sdl = median(heaviestSdl);
+        std::printf("effects_bench: heaviest frame (%zu quads) in turn: ours %.3f ms, SDL_Renderer %.3f ms, "
+                    "SDL_Renderer / ours = %.2fx\n",
+                    heaviestQuads, ours, sdl, ours > 0 ? sdl / ours : 0.0);
     }
 } gMedians;
 
@@ -169,8 +180,33 @@ void BM_FrameWithoutEffects(benchmark::State& state) {
     state.counters["draw_calls"] = sv::Application::instance()->window()->drawCallsLastFrame();
 }
 
+// The tenth frame of a round drawn again and again, ours and SDL_Renderer's frame by frame.
+void BM_HeaviestFramePair(benchmark::State& state) {
+    Board& b = board();
+    if (!b.ok) return state.SkipWithError("no game screen");
+    b.setOff();
+    for (int i = 0; i < 10; ++i) b.frame();
+    engine::Window& window = *sv::Application::instance()->window();
+    window.render();
+    b.finish();
+    static bench::SdlBaseline baseline(window.lastDrawList(), 1024, 768);
+    if (!baseline.error.empty()) return state.SkipWithError(baseline.error.c_str());
+    gMedians.heaviestQuads = baseline.quads();
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        window.render();
+        b.finish();
+        gMedians.heaviestOurs.push_back(ms(Clock::now() - t0));
+        t0 = Clock::now();
+        baseline.frame(b.finish);
+        gMedians.heaviestSdl.push_back(ms(Clock::now() - t0));
+    }
+    if (const char* shot = std::getenv("EFFECTS_BENCH_SDL_SHOT")) baseline.saveShot(shot);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FrameWithEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithoutEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HeaviestFramePair)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();

@@ -1,7 +1,8 @@
 // The game screen's frame at 1024x768 offscreen: the real game scene opened through the scene
 // manager on a continued game with a full board (72 pieces, three announced), the HUD, and a
 // drag in progress (the ghost under the finger and the path arrows). Measured in one run:
-//   BM_GameFrame       our renderer drawing that frame, to glFinish;
+//   BM_GameFrame       our renderer drawing that frame, to glFinish, the finger moving a pixel
+//                      to and fro between frames so that the ghost moves as in a drag;
 //   BM_GameUpdate      the update step of it without drawing (the action tree's step, which runs
 //                      the scene manager's frame and the layout pass);
 //   BM_SdlRendererFrame the same frame's quads through SDL_Renderer, one SDL_RenderCopyExF per
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlBaseline.h"
 #include "engine/core/FrameClock.h"
 #include "engine/graphics/DrawList.h"
 #include "engine/graphics/Texture.h"
@@ -96,6 +98,16 @@ struct Game {
     game::LE rules;
     void (*finish)() = nullptr;
     std::string error;
+    game::TouchEvent dragAt{};
+    int wiggles = 0;
+
+    // The finger a pixel to one side and back, frame by frame, inside its square: the ghost
+    // follows it, as in a drag, while the board, the pieces and the HUD stay still.
+    void wiggle() {
+        game::TouchEvent e = dragAt;
+        e.x += static_cast<double>(++wiggles % 2);
+        rules.processTouchesMove(e);
+    }
 
     Game() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -152,7 +164,8 @@ struct Game {
         rules.processTouchesDown(touchAt(kDragFrom[0], kDragFrom[1]));
         rules.processTouchesMove(touchAt(kDragFrom[0], kDragFrom[1]));
         application->run(5);
-        rules.processTouchesMove(touchAt(kDragTo[0], kDragTo[1]));
+        dragAt = touchAt(kDragTo[0], kDragTo[1]);
+        rules.processTouchesMove(dragAt);
         if (!rules.isDragging() || !rules.shortestPath()) {
             error = "the drag did not start or found no path";
             return;
@@ -181,6 +194,7 @@ void BM_GameFrame(benchmark::State& state) {
     window.render();
     game_->finish();
     for (auto _ : state) {
+        game_->wiggle();
         const auto t0 = Clock::now();
         window.render();
         game_->finish();
@@ -207,124 +221,7 @@ void BM_GameUpdate(benchmark::State& state) {
     }
 }
 
-SDL_BlendMode sdlBlend(const engine::Material& state) {
-    if (state.shader == engine::Shader::TextureOnly) return SDL_BLENDMODE_NONE;
-    const auto compose = [](SDL_BlendFactor src, SDL_BlendFactor dst) {
-        return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst, SDL_BLENDOPERATION_ADD);
-    };
-    switch (state.blend) {
-        case engine::BlendMode::Add: return compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE);
-        case engine::BlendMode::AlphaAdd: return compose(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE);
-        default: return compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
-    }
-}
-
-// One quad of our draw list as SDL_RenderCopyExF takes it: the texels it shows, where, turned
-// how much about its centre, flipped or not, and its colour.
-struct SdlQuad {
-    SDL_Texture* texture;
-    SDL_BlendMode blend;
-    const engine::ScissorBox* scissor;
-    SDL_Rect src;
-    SDL_FRect dst;
-    double angle;
-    SDL_RendererFlip flip;
-    std::uint32_t rgba;
-};
-
-// The same frame's quads through SDL_Renderer on a window of its own.
-class SdlBaseline {
-public:
-    explicit SdlBaseline(const engine::DrawList& list) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        window_ = SDL_CreateWindow("sdl baseline", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
-        r_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        if (r_ == nullptr) {
-            error = SDL_GetError();
-            return;
-        }
-        const auto& v = list.vertices();
-        const auto& idx = list.indices();
-        for (const engine::Batch& b : list.batches()) {
-            const engine::Texture* t = b.state.texture;
-            SDL_Texture*& st = textures_[t];
-            if (st == nullptr) {
-                st = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
-                SDL_UpdateTexture(st, nullptr, t->pixels().data(), t->width() * 4);
-            }
-            // Quads are four vertices and six indices each; the first index is the first corner.
-            for (std::uint32_t i = b.firstIndex; i + 6 <= b.firstIndex + b.indexCount; i += 6)
-                quads_.push_back(quadOf(&v[idx[i]], *t, st, b.state));
-        }
-    }
-    ~SdlBaseline() {
-        for (const auto& [t, st] : textures_) SDL_DestroyTexture(st);
-        if (r_) SDL_DestroyRenderer(r_);
-        if (window_) SDL_DestroyWindow(window_);
-    }
-
-    std::size_t quads() const { return quads_.size(); }
-
-    void frame(void (*finish)()) {
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
-        for (const SdlQuad& q : quads_) {
-            if (q.scissor) {
-                const SDL_Rect clip{q.scissor->x, q.scissor->y, q.scissor->w, q.scissor->h};
-                SDL_RenderSetClipRect(r_, &clip);
-            } else {
-                SDL_RenderSetClipRect(r_, nullptr);
-            }
-            SDL_SetTextureBlendMode(q.texture, q.blend);
-            SDL_SetTextureColorMod(q.texture, q.rgba & 0xff, (q.rgba >> 8) & 0xff, (q.rgba >> 16) & 0xff);
-            SDL_SetTextureAlphaMod(q.texture, q.rgba >> 24);
-            SDL_RenderCopyExF(r_, q.texture, &q.src, &q.dst, q.angle, nullptr, q.flip);
-        }
-        SDL_RenderFlush(r_);
-        finish();
-    }
-
-    void saveShot(const char* file) const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
-        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch);
-        IMG_SavePNG(s, file);
-        SDL_FreeSurface(s);
-    }
-
-    std::string error;
-
-private:
-    static SdlQuad quadOf(const engine::Vertex* c, const engine::Texture& t, SDL_Texture* st, const engine::Material& state) {
-        // The corner showing the texels' top left, its neighbours along u and along v.
-        int k = 0;
-        for (int j = 1; j < 4; ++j)
-            if (c[j].u + c[j].v < c[k].u + c[k].v) k = j;
-        const engine::Vertex& o = c[k];
-        const engine::Vertex& n1 = c[(k + 1) % 4];
-        const engine::Vertex& n3 = c[(k + 3) % 4];
-        const bool n1AlongU = std::abs(n1.u - o.u) > std::abs(n1.v - o.v);
-        const engine::Vertex& alongU = n1AlongU ? n1 : n3;
-        const engine::Vertex& alongV = n1AlongU ? n3 : n1;
-        const float ux = alongU.x - o.x, uy = alongU.y - o.y, vx = alongV.x - o.x, vy = alongV.y - o.y;
-        const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
-        const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
-        const auto texels = [](float a, int side) { return static_cast<int>(std::lround(a * static_cast<float>(side))); };
-        const SDL_Rect src{texels(o.u, t.width()), texels(o.v, t.height()),
-                           std::max(1, texels(alongU.u - o.u, t.width())), std::max(1, texels(alongV.v - o.v, t.height()))};
-        const SDL_RendererFlip flip = ux * vy - uy * vx < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        return {st, sdlBlend(state), state.scissor ? &*state.scissor : nullptr, src, SDL_FRect{cx - w / 2, cy - h / 2, w, h},
-                std::atan2(uy, ux) * 180.0 / M_PI, flip, c[0].rgba};
-    }
-
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* r_ = nullptr;
-    std::map<const engine::Texture*, SDL_Texture*> textures_;
-    std::vector<SdlQuad> quads_;
-};
-
-SdlBaseline* baseline_ = nullptr;
+bench::SdlBaseline* baseline_ = nullptr;
 
 void BM_SdlRendererFrame(benchmark::State& state) {
     if (!game_->error.empty() || !baseline_->error.empty()) {
@@ -349,6 +246,7 @@ void BM_FramePair(benchmark::State& state) {
     }
     engine::Window& window = *sv::Application::instance()->window();
     for (auto _ : state) {
+        game_->wiggle();
         auto t0 = Clock::now();
         window.render();
         game_->finish();
@@ -373,7 +271,7 @@ int main(int argc, char** argv) {
         game_ = &game;
         // Our frame's list, drawn once more so that the baseline draws the frame measured.
         sv::Application::instance()->window()->render();
-        SdlBaseline baseline(sv::Application::instance()->window()->lastDrawList());
+        bench::SdlBaseline baseline(sv::Application::instance()->window()->lastDrawList(), kW, kH);
         figures.quads = baseline.quads();
         baseline_ = &baseline;
         benchmark::RunSpecifiedBenchmarks();

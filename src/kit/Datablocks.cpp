@@ -1,5 +1,7 @@
 #include "kit/Datablocks.h"
 
+#include <map>
+
 #include "kit/TexturePacker.h"
 #include "sv/util/Logger.h"
 
@@ -18,9 +20,23 @@ std::string_view basePath(std::string_view id) {
     return {};
 }
 
+// The screens open that use each atlas: several screens share the dialogs' one (a dialog, the
+// help, the reward screen), and it stays loaded while any of them is open.
+std::map<std::string_view, int>& holders() {
+    static std::map<std::string_view, int> count;
+    return count;
+}
+
 void load(std::string_view id, std::string_view suffix) {
+    ++holders()[id];
     const AtlasFiles files = atlasFiles(id, suffix);
     loadTexturePackerFiles(id, files.sheet, files.description);
+}
+
+void unload(std::string_view id) {
+    int& count = holders()[id];
+    if (count > 0) --count;
+    if (count == 0) removeTPTexture(id);
 }
 
 }  // namespace
@@ -40,10 +56,10 @@ AtlasFiles atlasFiles(std::string_view id, std::string_view suffix) {
 }
 
 void loadGameAssets(std::string_view suffix) { load(kGameId, suffix); }
-void unloadGameAssets() { removeTPTexture(kGameId); }
+void unloadGameAssets() { unload(kGameId); }
 void loadMenuAssets(std::string_view suffix) { load(kMenuId, suffix); }
-void unloadMenuAssets() { removeTPTexture(kMenuId); }
+void unloadMenuAssets() { unload(kMenuId); }
 void loadDialogAssets(std::string_view suffix) { load(kDialogId, suffix); }
-void unloadDialogAssets() { removeTPTexture(kDialogId); }
+void unloadDialogAssets() { unload(kDialogId); }
 
 }  // namespace kit

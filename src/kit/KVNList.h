@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -87,6 +88,8 @@ public:
         l_.push_back(std::move(o));
     }
     void push(T o) { add(std::move(o)); }
+    // Room for n elements in all, so that adding up to them allocates nothing more.
+    void reserve(int n) { l_.reserve(static_cast<std::size_t>(std::max(n, 0))); }
 
     Maybe pop() {
         if (l_.empty()) return Maybe{};

@@ -161,6 +161,24 @@ TEST_F(TexturePackerTest, ASecondLoadReadsNothingAndALoadAfterRemovalReadsOnlyTh
     EXPECT_NE(kit::tpMaps().find("copy")->second.deck, deck);
 }
 
+// The dialogs' atlas serves a dialog, the help and the reward screen: it goes with the last of
+// them to close, and not before.
+TEST_F(TexturePackerTest, ASharedAtlasStaysUntilTheLastScreenUsingItLetsItGo) {
+    kit::unloadDialogAssets();
+    ASSERT_EQ(kit::tpMaps().count("dialog"), 0u);
+    kit::loadDialogAssets("@2x");  // a dialog
+    kit::loadDialogAssets("@2x");  // the help over it
+    EXPECT_EQ(kit::tpMaps().count("dialog"), 1u);
+    kit::unloadDialogAssets();
+    EXPECT_EQ(kit::tpMaps().count("dialog"), 1u) << "the help still shows it";
+    kit::unloadDialogAssets();
+    EXPECT_EQ(kit::tpMaps().count("dialog"), 0u);
+    kit::unloadDialogAssets();  // once more than loaded: nothing to let go, nothing owed
+    kit::loadDialogAssets("@2x");
+    kit::unloadDialogAssets();
+    EXPECT_EQ(kit::tpMaps().count("dialog"), 0u);
+}
+
 TEST_F(TexturePackerTest, AMissingFrameOrAtlasGivesASpriteThatDrawsNothing) {
     kit::loadDialogAssets("@2x");
     const auto layer = pixelLayer();

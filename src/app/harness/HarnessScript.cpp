@@ -36,7 +36,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         {"services", {Kind::Services, Arguments::None}}, {"scenes", {Kind::Scenes, Arguments::None}}, {"quit", {Kind::Quit, Arguments::None}},
         {"dump", {Kind::Dump, Arguments::None}},        {"board", {Kind::Board, Arguments::None}},
         {"log", {Kind::Log, Arguments::None}},          {"shot", {Kind::Shot, Arguments::Word}},
-        {"docs", {Kind::Docs, Arguments::Word}},
+        {"docs", {Kind::Docs, Arguments::Word}},        {"idle", {Kind::Idle, Arguments::Seconds}},
     };
     return table;
 }

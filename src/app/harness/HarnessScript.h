@@ -8,7 +8,7 @@
 namespace app {
 
 struct HarnessCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, WheelDown, WheelUp, Key, Back, Background, Foreground, Services, Quit, Dump, Scenes, Board, Log, Shot, Docs };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, DoubleTap, WheelDown, WheelUp, Key, Back, Background, Foreground, Services, Quit, Dump, Scenes, Board, Log, Shot, Docs, Idle };
     Kind kind = Kind::Frames;
     int line = 0;
     int frames = 0;

@@ -1,17 +1,20 @@
 // lines-harness: runs the program headless on the manual 1/60 s clock and drives it from a
 // script, printing what the script asks to see.
 //
-//   lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] SCRIPT|-
+//   lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] [--window] [--whole-frames] SCRIPT|-
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -27,6 +30,7 @@
 #include "engine/data/DocumentsFolder.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "game/GameGlobals.h"
 #include "game/rules/LinesConstants.h"
 #include "game/rules/LinesEngine.h"
@@ -43,6 +47,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string script;
     std::string error;
+    bool window = false;       // a real window on the display, instead of offscreen
+    bool wholeFrames = false;  // a frame that changed in part is drawn whole all the same
 };
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -78,6 +84,10 @@ Options parseOptions(int argc, char** argv) {
             const unsigned long long v = std::strtoull(argv[++i], &end, 10);
             if (*end != '\0' || v > 0xffffffffULL) o.error = "bad --seed";
             o.seed = static_cast<std::uint32_t>(v);
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--whole-frames") {
+            o.wholeFrames = true;
         } else if (o.script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
             o.script = a;
         } else {
@@ -209,18 +219,29 @@ class Driver {
     float pointerX_ = 0, pointerY_ = 0;
 };
 
+// The process's CPU time, every thread's (the rasteriser's too), in seconds.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 int run(int argc, char** argv) {
     takeStopSignals();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
-
     const Options options = parseOptions(argc, argv);
+    // Headless, sound played into nothing as fast as it comes; in a window, video and sound are
+    // whatever the environment picks, as for the program.
+    if (!options.window) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    }
+
     if (!options.error.empty()) {
         std::cerr << "lines-harness: " << options.error << "\n"
                   << "usage: lines-harness [--device WxH] [--brand NAME] [--maker NAME] [--docs DIR] [--seed N] "
-                     "SCRIPT|-\n";
+                     "[--window] [--whole-frames] SCRIPT|-\n";
         return 2;
     }
     const app::HarnessScript script = app::readHarnessScriptFile(options.script);
@@ -266,6 +287,8 @@ int run(int argc, char** argv) {
         return 1;
     }
 
+    if (options.wholeFrames)
+        sv::Application::instance()->window()->setRenderPasses(engine::kAllPasses & ~engine::kPartialRedraw);
     Driver driver(clock);
     std::size_t logShown = 0;
     int status = 0;
@@ -329,6 +352,17 @@ int run(int argc, char** argv) {
                 }
                 std::cout << "docs " << c.text << ":\n" << file.text;
                 std::cout << "docs " << c.text << ": end\n";
+                break;
+            }
+            case Kind::Idle: {
+                // The program's own loop, live as in its window, and the CPU it takes meanwhile.
+                const auto wall0 = std::chrono::steady_clock::now();
+                const double cpu0 = processSeconds();
+                const int drawn = sv::Application::instance()->runFor(c.frames / 60.0);
+                const double cpu = processSeconds() - cpu0;
+                const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+                std::printf("idle: %.1f %% of one core over %.1f s, %d frames drawn\n", 100 * cpu / wall, wall, drawn);
+                std::fflush(stdout);
                 break;
             }
             case Kind::Shot: {

@@ -16,6 +16,7 @@ RunLoop::RunLoop(Window& window, Input& input, FrameClock& clock) : window_(wind
 int RunLoop::run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 began = last;
     int frame = 0;
     quit_ = false;
     while (!quit_) {
@@ -58,6 +59,9 @@ int RunLoop::run() {
         frameRate().frameShown(elapsed);
         endFrame();
         if (frameLimit_ > 0 && frame >= frameLimit_) break;
+        if (frameLimit_ == 0 && timeLimit_ > 0 &&
+            static_cast<double>(SDL_GetPerformanceCounter() - began) / static_cast<double>(freq) >= timeLimit_)
+            break;
 
         // Paces the loop even where the swap does not wait for the display (no vsync, a virtual
         // display that accepts the swap interval and ignores it, or a frame not presented).

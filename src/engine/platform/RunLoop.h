@@ -22,9 +22,11 @@ public:
     void setAfterRender(std::function<void(int frame)> f) { afterRender_ = std::move(f); }
     // Stops after this many frames, each running exactly one step (headless runs, screenshots).
     void setFrameLimit(int frames) { frameLimit_ = frames; }
+    // Without a frame limit, stops once this many seconds have passed; 0 runs on.
+    void setTimeLimit(double seconds) { timeLimit_ = seconds; }
     void quit() { quit_ = true; }
 
-    // Runs until the window is closed, quit() is called or the frame limit is reached; returns
+    // Runs until the window is closed, quit() is called or a limit is reached; returns
     // the number of frames drawn. With a frame limit every frame is drawn.
     int run();
 
@@ -35,6 +37,7 @@ private:
     Audio* audio_ = nullptr;
     std::function<void(int)> afterRender_;
     int frameLimit_ = 0;
+    double timeLimit_ = 0;
     bool quit_ = false;
 };
 

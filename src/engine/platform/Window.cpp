@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -65,6 +66,30 @@ SDL_RWops* memoryWriter(std::string& bytes) {
     return rw;
 }
 
+// Whether the drawable still holds the frame last drawn when the next frame begins, so that a
+// frame can be drawn over it in part: a pbuffer (the offscreen driver's) always does, a window's
+// once EGL agrees to keep its back buffer over a swap. Asked through SDL's
+// loader, so that a context made some other way simply answers no.
+bool keepDrawableBetweenFrames() {
+    using GetDisplay = EGLDisplay (*)();
+    using GetSurface = EGLSurface (*)(EGLint);
+    using Query = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*);
+    using Set = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint);
+    const auto display = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+    const auto surface = reinterpret_cast<GetSurface>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+    const auto query = reinterpret_cast<Query>(SDL_GL_GetProcAddress("eglQuerySurface"));
+    const auto set = reinterpret_cast<Set>(SDL_GL_GetProcAddress("eglSurfaceAttrib"));
+    if (display == nullptr || surface == nullptr || query == nullptr || set == nullptr) return false;
+    const EGLDisplay d = display();
+    const EGLSurface s = surface(EGL_DRAW);
+    if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return false;
+    // Only a pbuffer answers this (a swap leaves a pbuffer as it is); a window leaves the value.
+    EGLint value = -1;
+    if (query(d, s, EGL_LARGEST_PBUFFER, &value) == EGL_TRUE && value != -1) return true;
+    set(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    return query(d, s, EGL_SWAP_BEHAVIOR, &value) == EGL_TRUE && value == EGL_BUFFER_PRESERVED;
+}
+
 }  // namespace
 
 const std::string& startVideo() {
@@ -113,6 +138,7 @@ Loaded<Window> Window::open(const WindowConfig& config) {
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
+    w->keepsDrawable_ = keepDrawableBetweenFrames();
     w->renderer_ = std::make_unique<Renderer>();
     if (!w->renderer_->ok()) return {nullptr, "cannot start the renderer: " + w->renderer_->error()};
     return {std::shared_ptr<Window>(std::move(w)), {}};
@@ -150,9 +176,9 @@ FrameTarget Window::buildFrame() {
     return target;
 }
 
-void Window::draw(const FrameTarget& target) {
+void Window::draw(const FrameTarget& target, std::span<const ScissorBox> areas) {
     renderer_->beginFrame(target);
-    renderer_->draw(drawList_);
+    renderer_->draw(drawList_, areas);
 }
 
 void Window::render() {
@@ -164,14 +190,23 @@ void Window::render() {
 
 bool Window::renderIfChanged() {
     const FrameTarget target = buildFrame();
-    if (!change_.changed(drawList_, target)) return false;
-    draw(target);
+    const FrameDamage damage = change_.compare(drawList_, target);
+    if (damage.kind == FrameDamage::None) return false;
+    // The drawable holds the frame the record was of: every frame recorded is drawn, and a frame
+    // drawn outside the record drops it.
+    std::span<const ScissorBox> areas;
+    if (damage.kind == FrameDamage::Area && keepsDrawable_) areas = damage.areas;
+    draw(target, areas);
     return true;
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
 int Window::drawCallsLastFrame() const { return renderer_->drawCallsLastFrame(); }
+
+const std::vector<ScissorBox>& Window::areasDrawnLastFrame() const { return renderer_->areasLastFrame(); }
+
+std::size_t Window::stillBatchesLastFrame() const { return renderer_->stillBatchesLastFrame(); }
 
 std::string Window::saveScreenshot(const std::string& pngPath) const {
     // The rename at the end would put the picture in place of a device or a FIFO there.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
     void invalidate() { change_.invalidate(); }
     void present();
     int drawCallsLastFrame() const;
+    // Where the last frame was drawn, when only where it changed, over the one before (window
+    // pixels); empty when it was drawn whole.
+    const std::vector<ScissorBox>& areasDrawnLastFrame() const;
+    // How many first batches of the last frame came from the renderer's copy of the still ones.
+    std::size_t stillBatchesLastFrame() const;
     const DrawList& lastDrawList() const { return drawList_; }
 
     // The frame last rendered (call before present()), to a regular file or a new one; an error
@@ -79,7 +85,7 @@ private:
     Window() = default;
     // Makes the frame's draw list; the drawable's size comes with it.
     FrameTarget buildFrame();
-    void draw(const FrameTarget& target);
+    void draw(const FrameTarget& target, std::span<const ScissorBox> areas = {});
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -87,6 +93,8 @@ private:
     std::string title_;
     int width_ = 0, height_ = 0;
     bool vsync_ = false;
+    // The drawable keeps its pixels from one frame to the next, so a frame may be drawn in part.
+    bool keepsDrawable_ = false;
     Color clear_{0, 0, 0, 1};
     std::shared_ptr<const RenderList> renderList_;
     DrawList drawList_;

@@ -21,14 +21,23 @@ struct FrameTarget {
     bool operator==(const FrameTarget&) const = default;
 };
 
+// How a frame differs from the one last recorded: not at all, only inside `areas` (window
+// pixels, apart from each other: every pixel outside them is drawn as before), or anywhere.
+struct FrameDamage {
+    enum Kind { None, Area, Whole };
+    Kind kind = Whole;
+    std::vector<ScissorBox> areas;
+};
+
 // Tells whether a frame would show anything else than the frame last shown, so that an idle
 // program neither renders nor presents. The frame is compared as it is drawn: its draw list
 // (every vertex, index and batch state), the identity and pixel revision of each texture it
 // samples and the identity of each shader program it uses, and its target; whatever changed in the scene graph, text or render list shows there.
 class FrameChange {
 public:
-    // Whether the frame differs from the one last recorded; records it either way.
-    bool changed(const DrawList& list, const FrameTarget& target);
+    // How the frame differs from the one last recorded; records it either way.
+    FrameDamage compare(const DrawList& list, const FrameTarget& target);
+    bool changed(const DrawList& list, const FrameTarget& target) { return compare(list, target).kind != FrameDamage::None; }
     // The next frame counts as changed (the window was uncovered, or drawn outside this record).
     void invalidate() { recorded_ = false; }
 
@@ -42,6 +51,8 @@ private:
         bool operator==(const TextureStamp&) const = default;
     };
     static void stampTextures(const DrawList& list, std::vector<TextureStamp>& out);
+    // Where the frame differs from the record of the same batches and textures.
+    FrameDamage damage(const DrawList& list, const FrameTarget& target) const;
 
     bool recorded_ = false;
     FrameTarget target_;

@@ -110,6 +110,22 @@ std::span<const Vertex, 4> quadAt(const DrawList& list, std::uint32_t index) {
     return std::span<const Vertex, 4>(&list.vertices()[list.indices()[index]], 4);
 }
 
+// Whether the bounds of the batch's triangles reach into the window box; a retained mesh is
+// taken to reach everywhere.
+bool reaches(const DrawList& list, const Batch& b, const ScissorBox& box) {
+    if (b.mesh) return true;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+        const Vertex& p = v[idx[i]];
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const auto bx0 = static_cast<float>(box.x), by0 = static_cast<float>(box.y);
+    return x1 >= bx0 - 1 && x0 <= bx0 + static_cast<float>(box.w) + 1 && y1 >= by0 - 1 &&
+           y0 <= by0 + static_cast<float>(box.h) + 1;
+}
+
 std::uint64_t newContextId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
@@ -180,7 +196,11 @@ Renderer::~Renderer() {
     for (unsigned b : {vertexBuffer_, indexBuffer_, pointBuffer_, lightQuadBuffer_})
         if (b != 0) glDeleteBuffers(1, &b);
     if (readFramebuffer_ != 0) glDeleteFramebuffers(1, &readFramebuffer_);
-    for (const LightTarget& t : lightTargets_) {
+    if (stillCopy_.texture != 0) {
+        glDeleteFramebuffers(1, &stillCopy_.framebuffer);
+        glDeleteTextures(1, &stillCopy_.texture);
+    }
+    for (const RenderTarget& t : lightTargets_) {
         glDeleteFramebuffers(1, &t.framebuffer);
         glDeleteTextures(1, &t.texture);
     }
@@ -355,13 +375,47 @@ bool Renderer::clips(const Batch& b) const {
     return s && (s->x > 0 || s->y > 0 || s->x + s->w < windowW_ || s->y + s->h < windowH_);
 }
 
+// In the framebuffer's pixels, rows from the bottom, the picture placed inside its bars.
+ScissorBox Renderer::drawableBox(const ScissorBox& s) const {
+    const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+    const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+    const int x = pictureX_ + static_cast<int>(static_cast<float>(s.x) * sx);
+    const int w = static_cast<int>(static_cast<float>(s.w) * sx);
+    const int h = static_cast<int>(static_cast<float>(s.h) * sy);
+    const int y = pictureY_ + drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
+    return {x, y, w, h};
+}
+
+void Renderer::clipTo(GlState& gl, const ScissorBox* window) {
+    std::optional<ScissorBox> box = frameArea_;
+    if (window != nullptr) {
+        const ScissorBox d = drawableBox(*window);
+        if (!box) {
+            box = d;
+        } else {
+            const int x0 = std::max(box->x, d.x), y0 = std::max(box->y, d.y);
+            const int x1 = std::min(box->x + box->w, d.x + d.w), y1 = std::min(box->y + box->h, d.y + d.h);
+            box = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+    }
+    if (!box) {
+        if (gl.scissor) glDisable(GL_SCISSOR_TEST);
+        gl.scissor = false;
+        return;
+    }
+    if (!gl.scissor) glEnable(GL_SCISSOR_TEST);
+    gl.scissor = true;
+    if (gl.scissorBox != box) glScissor(box->x, box->y, box->w, box->h);
+    gl.scissorBox = box;
+}
+
 // An opaque quad over the whole drawable that maps its texels one to one, drawn first: a copy into
 // the window writes the same pixels, and the software rasteriser does it as a plain memory copy.
 bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     if (readFramebuffer_ == 0 || b.state.shader != Shader::TextureOnly || !b.oneColour || b.colour != 0xFFFFFFFFu ||
         clips(b) || !b.quads ||
         b.indexCount != 6 || !b.texelExact || drawableW_ != windowW_ || drawableH_ != windowH_ ||
-        framebufferW_ != drawableW_ || framebufferH_ != drawableH_)  // bars need the clear
+        letterboxed())  // bars need the clear
         return false;
     const auto q = axisQuad(quadAt(list, b.firstIndex));
     const float w = static_cast<float>(windowW_), h = static_cast<float>(windowH_);
@@ -375,10 +429,12 @@ bool Renderer::copyOverDrawable(const DrawList& list, const Batch& b) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
     const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    // The texture's first row is the top of the window.
+    // The texture's first row is the top of the window; GL's rows run from the bottom.
+    const ScissorBox part = frameArea_.value_or(ScissorBox{0, 0, windowW_, windowH_});
+    const int top = windowH_ - part.y - part.h;
     if (complete)
-        glBlitFramebuffer(x, y, x + windowW_, y + windowH_, pictureX_, pictureY_ + windowH_, pictureX_ + windowW_,
-                          pictureY_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(x + part.x, y + top, x + part.x + part.w, y + top + part.h, part.x, part.y + part.h,
+                          part.x + part.w, part.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return complete;
@@ -424,13 +480,8 @@ Renderer::LightRun Renderer::lightRun(const DrawList& list, std::size_t begin) c
     return run;
 }
 
-// Target `i` of the frame, made or resized when needed; null where GL cannot render into one.
-const Renderer::LightTarget* Renderer::lightTarget(std::size_t i) {
-    if (i >= lightTargets_.size()) lightTargets_.resize(i + 1);
-    LightTarget& t = lightTargets_[i];
-    // Half the drawable, and a texel of border on every side: see placement().
-    const int w = (drawableW_ + 1) / 2 + 2, h = (drawableH_ + 1) / 2 + 2;
-    if (t.texture != 0 && t.w == w && t.h == h) return &t;
+bool Renderer::sizeTarget(RenderTarget& t, int w, int h) const {
+    if (t.texture != 0 && t.w == w && t.h == h) return true;
     if (t.texture == 0) {
         glGenTextures(1, &t.texture);
         glGenFramebuffers(1, &t.framebuffer);
@@ -447,7 +498,15 @@ const Renderer::LightTarget* Renderer::lightTarget(std::size_t i) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
     t.w = complete ? w : 0;
     t.h = complete ? h : 0;
-    return complete ? &t : nullptr;
+    return complete;
+}
+
+// Target `i` of the frame, made or resized when needed; null where GL cannot render into one.
+const Renderer::RenderTarget* Renderer::lightTarget(std::size_t i) {
+    if (i >= lightTargets_.size()) lightTargets_.resize(i + 1);
+    RenderTarget& t = lightTargets_[i];
+    // Half the drawable, and a texel of border on every side: see placement().
+    return sizeTarget(t, (drawableW_ + 1) / 2 + 2, (drawableH_ + 1) / 2 + 2) ? &t : nullptr;
 }
 
 // The geometry of a run in its target: the target holds the window scaled, with a texel of border
@@ -470,7 +529,7 @@ Renderer::LightPlacement Renderer::placement(const LightRun& run) const {
 
 // The run's batches summed into its target, before the window's frame begins: the software
 // rasteriser then fills the window's frame in one piece.
-void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const LightTarget& target, GlState& gl) {
+void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const RenderTarget& target, GlState& gl) {
     const LightPlacement p = placement(run);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, p.targetW, p.targetH);
@@ -482,6 +541,7 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Ligh
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     gl.scissor = true;
+    gl.scissorBox.reset();
     const float windowProjection[4] = {gl.projection[0], gl.projection[1], gl.projection[2], gl.projection[3]};
     const float tw = static_cast<float>(p.targetW), th = static_cast<float>(p.targetH);
     const float lightProjection[4] = {2 * p.sx / tw, -2 * p.sy / th, 2 / tw - 1, 1 - 2 / th};
@@ -495,10 +555,11 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Ligh
     glViewport(pictureX_, pictureY_, drawableW_, drawableH_);
     glDisable(GL_SCISSOR_TEST);
     gl.scissor = false;
+    gl.scissorBox.reset();
 }
 
 // The part of the target under the run, added over the window.
-void Renderer::addLightRun(const LightRun& run, const LightTarget& target, GlState& gl) {
+void Renderer::addLightRun(const LightRun& run, const RenderTarget& target, GlState& gl) {
     const LightPlacement p = placement(run);
     const float wx0 = std::max(0.0f, static_cast<float>(p.x0 - 1) / p.sx);
     const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(p.x1 - 1) / p.sx);
@@ -514,10 +575,7 @@ void Renderer::addLightRun(const LightRun& run, const LightTarget& target, GlSta
     bindLayout(gl, Layout::LightQuad);
     useProgram(gl, programs_[0][TextureAlone]);
     setBlend(gl, static_cast<int>(BlendMode::Add));
-    if (gl.scissor) {
-        glDisable(GL_SCISSOR_TEST);
-        gl.scissor = false;
-    }
+    clipTo(gl, nullptr);
     glBindTexture(GL_TEXTURE_2D, target.texture);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     ++drawCalls_;
@@ -593,21 +651,8 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
     setBlend(gl, b.state.shader == Shader::TextureOnly ? -1 : static_cast<int>(b.state.blend));
     const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-    if (!toWindow) {
-        // The light target keeps the scissor of the part it clears.
-    } else if (clips(b)) {
-        const ScissorBox& s = *b.state.scissor;
-        glEnable(GL_SCISSOR_TEST);
-        const int x = pictureX_ + static_cast<int>(static_cast<float>(s.x) * sx);
-        const int w = static_cast<int>(static_cast<float>(s.w) * sx);
-        const int h = static_cast<int>(static_cast<float>(s.h) * sy);
-        const int y = pictureY_ + drawableH_ - static_cast<int>(static_cast<float>(s.y) * sy) - h;
-        glScissor(x, y, w, h);
-        gl.scissor = true;
-    } else if (gl.scissor) {
-        glDisable(GL_SCISSOR_TEST);
-        gl.scissor = false;
-    }
+    // The light target keeps the scissor of the part it clears.
+    if (toWindow) clipTo(gl, clips(b) ? &*b.state.scissor : nullptr);
     if (b.mesh) {
         drawMesh(*b.mesh, prog, gl);
         return;
@@ -670,21 +715,89 @@ void Renderer::deleteMesh(RetainedMesh& m) {
     m = {};
 }
 
-void Renderer::draw(const DrawList& list) {
+void Renderer::drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area, std::size_t from,
+                            std::size_t until) {
+    const auto& batches = list.batches();
+    // What the first batch copies over the part drawn needs no clearing first. The copy goes
+    // unclipped: it copies just that part.
+    if (gl.scissor) glDisable(GL_SCISSOR_TEST);
+    gl.scissor = false;
+    bool copied = false;
+    if (from == 0) {
+        copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
+        clipTo(gl, nullptr);
+        if (copied) {
+            ++drawCalls_;
+        } else {
+            glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    // A software rasteriser starts filling only at a flush: handing it the first batches once
+    // they hold half the frame's triangles lets it fill them while the rest is set up.
+    const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
+    bool flushed = area != nullptr;
+    auto nextRun = lightRuns_.begin();
+    while (nextRun != lightRuns_.end() && nextRun->first.begin < from) ++nextRun;
+    for (std::size_t n = copied ? 1 : from; n < until;) {
+        const Batch& b = batches[n];
+        if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
+            glFlush();
+            flushed = true;
+        }
+        if (nextRun != lightRuns_.end() && nextRun->first.begin == n) {
+            addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
+            n = nextRun->first.end;
+            ++nextRun;
+            continue;
+        }
+        if (drawable(b) && (area == nullptr || reaches(list, b, *area))) drawBatch(list, n, gl, true);
+        ++n;
+    }
+}
+
+bool Renderer::makeStillCopy(const DrawList& list, GlState& gl, std::size_t count) {
+    stillBatches_ = 0;
+    if (!sizeTarget(stillCopy_, drawableW_, drawableH_)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillCopy_.framebuffer);
+    drawToWindow(list, gl, nullptr, 0, count);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    stillBatches_ = count;
+    stillClear_ = clear_;
+    return true;
+}
+
+// The copy over the whole drawable, texel for texel.
+void Renderer::showStillCopy(GlState& gl) {
+    if (gl.scissor) glDisable(GL_SCISSOR_TEST);
+    gl.scissor = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillCopy_.framebuffer);
+    glBlitFramebuffer(0, 0, stillCopy_.w, stillCopy_.h, 0, 0, stillCopy_.w, stillCopy_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    ++drawCalls_;
+}
+
+void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     windowFramebuffer_ = bound;
+    frameArea_.reset();
+    areasLastFrame_.clear();
     const auto& batches = list.batches();
     if (!ok() || batches.empty()) {
+        summedLightLastFrame_ = false;
         glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    // The rasteriser clips point sprites a row beyond a scissor: a frame drawn in part draws its
+    // squares as triangles.
+    const bool inPart = !areas.empty() && (passes_ & kPartialRedraw) != 0 && !summedLightLastFrame_;
     points_.clear();
     firstPoint_.clear();
     for (const Batch& b : batches) {
         const auto first = static_cast<std::uint32_t>(points_.size());
-        firstPoint_.push_back((passes_ & kPointSprites) != 0 && appendPoints(list, b) ? first : kNoPoints);
+        firstPoint_.push_back((passes_ & kPointSprites) != 0 && !inPart && appendPoints(list, b) ? first : kNoPoints);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(Vertex)),
@@ -719,7 +832,7 @@ void Renderer::draw(const DrawList& list) {
         for (std::size_t n = 0; n < batches.size(); ++n) {
             if (!sumsLight(batches[n])) continue;
             const LightRun run = lightRun(list, n);
-            const LightTarget* target = run.scale < 1 ? lightTarget(runs.size()) : nullptr;
+            const RenderTarget* target = run.scale < 1 ? lightTarget(runs.size()) : nullptr;
             if (target != nullptr) {
                 sumLightRun(list, run, *target, gl);
                 runs.emplace_back(run, runs.size());
@@ -727,33 +840,36 @@ void Renderer::draw(const DrawList& list) {
             n = run.end - 1;
         }
 
-    // What the first batch copies over the whole drawable needs no clearing first.
-    const bool copied = (passes_ & kBackgroundCopy) != 0 && drawable(batches[0]) && copyOverDrawable(list, batches[0]);
-    if (copied) {
-        ++drawCalls_;
+    // The first batches that drew the same in the frame before, up to the first light summed in
+    // a target; a copy holding a batch that changed since is of no use any more.
+    std::size_t still = stillPrefix_.compareAndRecord(list);
+    if (!runs.empty()) still = std::min(still, runs.front().first.begin);
+    if ((passes_ & kStillCopy) == 0 || readFramebuffer_ == 0) still = 0;
+    if (still < stillBatches_ || stillCopy_.w != drawableW_ || stillCopy_.h != drawableH_ || !(stillClear_ == clear_) ||
+        letterboxed())
+        stillBatches_ = 0;
+    stillLastFrame_ = 0;
+    const std::size_t stillBefore = stillBefore_;
+    stillBefore_ = still;
+
+    // Only now: the light targets are summed whole.
+    summedLightLastFrame_ = !runs.empty();
+    if (inPart && runs.empty()) {
+        for (const ScissorBox& area : areas) {
+            frameArea_ = drawableBox(area);
+            drawToWindow(list, gl, &area, 0, batches.size());
+        }
+        areasLastFrame_.assign(areas.begin(), areas.end());
+        frameArea_.reset();
     } else {
-        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    // A software rasteriser starts filling only at a flush: handing it the first batches once
-    // they hold half the frame's triangles lets it fill them while the rest is set up.
-    const std::uint32_t halfFrame = static_cast<std::uint32_t>(list.indices().size() / 2);
-    bool flushed = false;
-    auto nextRun = runs.begin();
-    for (std::size_t n = copied ? 1 : 0; n < batches.size();) {
-        const Batch& b = batches[n];
-        if (!flushed && b.firstIndex > 0 && b.firstIndex + b.indexCount > halfFrame) {
-            glFlush();
-            flushed = true;
+        // Made once the same batches have been still over three frames: what changes every other
+        // frame is not worth a copy.
+        if (still > stillBatches_ && still == stillBefore && !letterboxed()) makeStillCopy(list, gl, still);
+        if (stillBatches_ > 0) {
+            showStillCopy(gl);
+            stillLastFrame_ = stillBatches_;
         }
-        if (nextRun != runs.end() && nextRun->first.begin == n) {
-            addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
-            n = nextRun->first.end;
-            ++nextRun;
-            continue;
-        }
-        if (drawable(b)) drawBatch(list, n, gl, true);
-        ++n;
+        drawToWindow(list, gl, nullptr, stillBatches_, batches.size());
     }
     glDisable(GL_SCISSOR_TEST);
     // Meshes this frame did not draw are let go: one drawn again later is uploaded again.

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/DrawList.h"
 #include "engine/math/Color.h"
 #include "engine/render/FrameChange.h"
+#include "engine/render/StillPrefix.h"
 
 namespace engine {
 
@@ -22,7 +26,12 @@ enum RenderPass : unsigned {
     kPointSprites = 2,
     // A run of light covering the window many times over is summed at a lower resolution.
     kLightTarget = 4,
-    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget,
+    // A frame that changed only in part is drawn only there, over the frame kept from before.
+    kPartialRedraw = 8,
+    // The first batches of a frame that drew the same in the frame before (the still board
+    // under what moves) come from a copy made of them once (ES 3).
+    kStillCopy = 16,
+    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw | kStillCopy,
 };
 
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
@@ -42,8 +51,15 @@ public:
     // The target's windowW/H are the coordinates the draw list uses; drawableW/H the pixels
     // (HiDPI aware), placed in the framebuffer at pictureX/Y.
     void beginFrame(const FrameTarget& target);
-    void draw(const DrawList& list);
+    // With `areas` (window pixels), the frame is drawn only there, over the frame last drawn,
+    // which the drawable still holds; unless light was summed in a target, whose filtering
+    // spreads a change, in this frame or the last.
+    void draw(const DrawList& list, std::span<const ScissorBox> areas = {});
     int drawCallsLastFrame() const { return drawCalls_; }
+    // The areas the last frame was drawn in (window pixels); none when it was drawn whole.
+    const std::vector<ScissorBox>& areasLastFrame() const { return areasLastFrame_; }
+    // How many first batches the last frame took from its copy of the still ones.
+    std::size_t stillBatchesLastFrame() const { return stillLastFrame_; }
     void setPasses(unsigned passes) { passes_ = passes; }
 
     // Reads the whole framebuffer back (bars included), rows top first, RGBA with opaque alpha.
@@ -84,6 +100,7 @@ private:
         Layout layout = Layout::None;
         int blend = -2;  // a BlendMode, -1 blending off, -2 not known yet
         bool scissor = false;
+        std::optional<ScissorBox> scissorBox;  // the one set, when known
         std::uint32_t tint = 0;
         bool tintSet = false;
         float projection[4] = {};
@@ -106,10 +123,13 @@ private:
     static bool drawable(const struct Batch& b);
     bool sumsLight(const struct Batch& b) const;
     LightRun lightRun(const DrawList& list, std::size_t begin) const;
-    struct LightTarget {
+    // A texture that GL draws into.
+    struct RenderTarget {
         unsigned texture = 0, framebuffer = 0;
         int w = 0, h = 0;
     };
+    // Made, or sized again, to w by h; whether GL can draw into it.
+    bool sizeTarget(RenderTarget& t, int w, int h) const;
     // Where a run lies in its target: the target's size, window pixels to texels, and the texel
     // columns and rows (from the top) under the run.
     struct LightPlacement {
@@ -117,16 +137,28 @@ private:
         float sx = 1, sy = 1;
         int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     };
-    const LightTarget* lightTarget(std::size_t i);
+    const RenderTarget* lightTarget(std::size_t i);
     LightPlacement placement(const LightRun& run) const;
-    void sumLightRun(const DrawList& list, const LightRun& run, const LightTarget& target, GlState& gl);
-    void addLightRun(const LightRun& run, const LightTarget& target, GlState& gl);
+    void sumLightRun(const DrawList& list, const LightRun& run, const RenderTarget& target, GlState& gl);
+    void addLightRun(const LightRun& run, const RenderTarget& target, GlState& gl);
     // The compiled copy of a caller's program; null when it does not compile or link.
     const Program* customProgram(const class ShaderProgram& program);
     const Program& programFor(const struct Batch& b, bool points) const;
     bool appendPoints(const DrawList& list, const struct Batch& b);
     bool copyOverDrawable(const DrawList& list, const struct Batch& b);
+    // The batches after the light summed in targets, into the window; only those that reach
+    // into `area` (window pixels) when one is given.
+    void drawToWindow(const DrawList& list, GlState& gl, const ScissorBox* area, std::size_t from, std::size_t until);
+    // The frame's first `count` batches drawn into the still copy; whether it could be.
+    bool makeStillCopy(const DrawList& list, GlState& gl, std::size_t count);
+    void showStillCopy(GlState& gl);
     bool clips(const struct Batch& b) const;
+    // Window pixels to the drawable's, GL's rows from the bottom.
+    ScissorBox drawableBox(const ScissorBox& window) const;
+    // Bars around the picture: the fast paths that copy the whole drawable stay off.
+    bool letterboxed() const { return framebufferW_ != drawableW_ || framebufferH_ != drawableH_; }
+    // Clips to the window box (none: nothing) within the part of the frame being drawn.
+    void clipTo(GlState& gl, const ScissorBox* window);
     unsigned bindTexture(const class Texture& t, bool texelExact);
 
     std::string error_;
@@ -140,7 +172,7 @@ private:
     float maxPointSize_ = 1;
     bool bgra_ = false;             // textures are kept in the window's byte order
     unsigned readFramebuffer_ = 0;  // for copying a texture into the window; 0 where GL cannot
-    std::vector<LightTarget> lightTargets_;  // as many as a frame has had heavy runs of light
+    std::vector<RenderTarget> lightTargets_;  // as many as a frame has had heavy runs of light
     std::vector<std::pair<LightRun, std::size_t>> lightRuns_;  // this frame's, with their targets' index
     unsigned lightQuadBuffer_ = 0;
     int windowFramebuffer_ = 0;  // the one bound when the frame began
@@ -151,6 +183,15 @@ private:
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     int pictureX_ = 0, pictureY_ = 0, framebufferW_ = 0, framebufferH_ = 0;
     int drawCalls_ = 0;
+    std::optional<ScissorBox> frameArea_;  // the drawable's part being drawn; none for the whole
+    std::vector<ScissorBox> areasLastFrame_;
+    StillPrefix stillPrefix_;
+    RenderTarget stillCopy_;        // the drawable's size, holding the first stillBatches_ batches
+    std::size_t stillBatches_ = 0;  // 0: no copy
+    std::size_t stillLastFrame_ = 0;
+    std::size_t stillBefore_ = 0;  // the still batches of the frame before
+    Color stillClear_{0, 0, 0, 0};  // the clear colour under the copy
+    bool summedLightLastFrame_ = false;
     unsigned passes_ = kAllPasses;
 };
 

@@ -136,6 +136,7 @@ void HelpScene::onDestroy() {
     if (listView_) listView_->dispose();
     if (bgView_) bgView_->dispose();
     if (game::globals().gameScenes.help.lock() == scene) game::globals().gameScenes.help.reset();
+    kit::unloadDialogAssets();
 }
 
 void registerHelpScene() {

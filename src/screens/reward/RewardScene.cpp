@@ -166,6 +166,7 @@ void RewardScene::onDestroy() {
     if (bgView_) bgView_->dispose();
     if (backLayer_) backLayer_->dispose();
     if (game::globals().gameScenes.reward.lock() == scene) game::globals().gameScenes.reward.reset();
+    kit::unloadDialogAssets();
 }
 
 void registerRewardScene() {

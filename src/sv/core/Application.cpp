@@ -101,6 +101,16 @@ int Application::run(int frameLimit, std::function<void(int)> afterRender) {
     return loop_->run();
 }
 
+int Application::runFor(double seconds) {
+    if (!loop_) return 0;
+    loop_->setFrameLimit(0);
+    loop_->setAfterRender({});
+    loop_->setTimeLimit(seconds);
+    const int frames = loop_->run();
+    loop_->setTimeLimit(0);
+    return frames;
+}
+
 void Application::quit() {
     if (loop_) loop_->quit();
 }

@@ -75,6 +75,8 @@ public:
     // The frame loop, until the window closes or quit(); a frame limit runs exactly that many
     // frames of one step each. Returns the frames drawn.
     int run(int frameLimit = 0, std::function<void(int frame)> afterRender = {});
+    // Runs live, as the program does in its window, for that many seconds; the frames drawn.
+    int runFor(double seconds);
     void quit();
     // Closes the window before the program's statics go.
     void close();

@@ -50,10 +50,11 @@ public:
         layer->insertProp(p);
         return p;
     }
-    bool frameChanged() {
+    bool frameChanged() { return damage().kind != FrameDamage::None; }
+    FrameDamage damage() {
         DrawList drawList;
         list->drawInto(drawList);
-        return change.changed(drawList, target);
+        return change.compare(drawList, target);
     }
 
     std::shared_ptr<RenderList> list;
@@ -110,6 +111,54 @@ TEST_F(FrameChangeTest, EveryChangeOfWhatIsDrawnAndOnlyThatRedrawsTheFrame) {
         c.change(*this);
         EXPECT_EQ(frameChanged(), c.redraws);
         EXPECT_FALSE(frameChanged());
+    }
+}
+
+// Whether one of the areas holds a world rectangle: (0, 0) is the centre of the 200 by 150 window.
+bool holds(const std::vector<ScissorBox>& areas, const Rect& r) {
+    for (const ScissorBox& a : areas)
+        if (a.x <= r.x0 + 100 && a.y <= r.y0 + 75 && a.x + a.w >= r.x1 + 100 && a.y + a.h >= r.y1 + 75) return true;
+    return false;
+}
+
+TEST_F(FrameChangeTest, AChangeInPartTellsTheAreasThatHoldItsOldAndNewPixels) {
+    struct Case {
+        const char* what;
+        std::function<void(FrameChangeTest&)> change;
+        FrameDamage::Kind kind;
+        std::vector<Rect> held;  // world rectangles the areas hold
+        std::size_t areas = 0;
+        int most = 0;  // pixels they cover at most
+    };
+    const Case cases[] = {
+        {"a prop moved", [](FrameChangeTest& t) { t.first->setLoc(12.5f, -4); }, FrameDamage::Area,
+         {{-10, -10, 10, 10}, {2.5f, -14, 22.5f, 6}}, 1, 36 * 28},
+        {"a colour", [](FrameChangeTest& t) { t.second->setColor({1, 1, 1, 0.5f}); }, FrameDamage::Area,
+         {{20, 10, 40, 30}}, 1, 24 * 24},
+        {"two props apart", [](FrameChangeTest& t) { t.first->setLoc(-70, -50), t.second->setLoc(70, 50); },
+         FrameDamage::Area, {{-80, -60, -60, -40}, {60, 40, 80, 60}, {-10, -10, 10, 10}, {20, 10, 40, 30}}, 3,
+         2 * (22 * 22) + 52 * 42},
+        // The batch it was drawn in has fewer quads: every quad of it counts (the two lie close).
+        {"a prop hidden", [](FrameChangeTest& t) { t.second->setVisible(false); }, FrameDamage::Area,
+         {{20, 10, 40, 30}, {-10, -10, 10, 10}}, 1, 52 * 42},
+        {"a prop scaled past half the window", [](FrameChangeTest& t) { t.first->setScl(7, 7); }, FrameDamage::Whole},
+        {"draw order", [](FrameChangeTest& t) { t.first->setPriority(5); }, FrameDamage::Whole},
+        {"pixels of a drawn texture", [](FrameChangeTest& t) { t.texture->touch(); }, FrameDamage::Whole},
+        {"the drawable", [](FrameChangeTest& t) { t.target.drawableW = 400; }, FrameDamage::Whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build();
+        damage();
+        c.change(*this);
+        const FrameDamage d = damage();
+        ASSERT_EQ(d.kind, c.kind);
+        if (c.kind != FrameDamage::Area) continue;
+        EXPECT_EQ(d.areas.size(), c.areas);
+        for (const Rect& r : c.held) EXPECT_TRUE(holds(d.areas, r)) << r.x0 << ", " << r.y0;
+        int pixels = 0;
+        for (const ScissorBox& a : d.areas) pixels += a.w * a.h;
+        EXPECT_LE(pixels, c.most) << "no more than the places and a pixel or two round them";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,14 @@ std::shared_ptr<Texture> quadrants() {
     auto t = Texture::fromStraightPixels(2, 2, std::move(px));
     t->setFilter(Texture::Filter::Nearest);
     return t;
+}
+
+// The window's size, every texel different: red along x, green along y.
+std::shared_ptr<Texture> gradient() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
+    return Texture::fromStraightPixels(kW, kH, std::move(px));
 }
 
 // A 4x4 PNG of one straight-alpha colour; an error text, empty on success.
@@ -527,10 +536,7 @@ TEST_F(PixelTest, HeavyLightIsSummedInASmallerTargetAndAddsUpTheSame) {
 // resolution (flat light, so only its filtering could show).
 TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     auto layer = addLayer();
-    std::vector<std::uint8_t> px;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60, 255});
-    auto background = sprite(layer, Texture::fromStraightPixels(kW, kH, std::move(px)), {-100, -75, 100, 75});
+    auto background = sprite(layer, gradient(), {-100, -75, 100, 75});
     background->setShader(Shader::TextureOnly);
     auto squares = quadrants();
     for (int i = 0; i < 6; ++i) sprite(layer, squares, {-90.0f + 25 * i, -60, -70.0f + 25 * i, -40});
@@ -556,6 +562,120 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     window->setRenderPasses(kAllPasses);
 }
 
+// The first batches that drew the same in the frame before come from a copy of them: each frame
+// must be the one drawn without the copy, byte for byte, whatever changes above or among them.
+TEST_F(PixelTest, StillBatchesFromTheirCopyDrawWhatDrawingThemDraws) {
+    auto layer = addLayer();
+    sprite(layer, gradient(), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    auto board = sprite(layer, solid(2, 2, {0.2f, 0.6f, 0.2f, 0.9f}), {-60, -50, 60, 50});
+    sprite(layer, quadrants(), {-50, -40, -10, 0})->setRot(0, 0, 12);
+    auto glow = sprite(layer, solid(4, 4, {0.3f, 0.2f, 0.1f, 1}), {10, 10, 40, 40});
+    glow->setBlendMode(BlendMode::Add);
+    auto ghost = sprite(layer, solid(1, 1, {1, 1, 1, 0.6f}), {20, -30, 44, -6});
+    ghost->setPriority(10);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool fromCopy;
+    } cases[] = {
+        {"nothing else", [] {}, true},
+        {"one below changes", [&] { board->setColor({1, 0.8f, 0.8f, 1}); }, true},
+        {"the clear colour", [&] { window->setClearColor({0.1f, 0, 0, 1}); }, true},
+        {"light among them moves", [&] { glow->setLoc(-4, 2); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // The top one wobbles every frame: the copy is made of what lies below it at the second
+        // frame, and shown at the third.
+        float wobble = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            ghost->setRot(0, 0, wobble += 2.5f);
+            window->render();
+        }
+        EXPECT_EQ(window->stillBatchesLastFrame() > 0, c.fromCopy);
+        EXPECT_LT(window->stillBatchesLastFrame(), window->lastDrawList().batches().size()) << "not the wobbling one";
+        int w = 0, h = 0;
+        const auto fromCopy = window->framePixels(w, h);
+        window->setRenderPasses(kAllPasses & ~kStillCopy);
+        window->render();
+        EXPECT_EQ(window->stillBatchesLastFrame(), 0u);
+        const auto drawn = window->framePixels(w, h);
+        window->setRenderPasses(kAllPasses);
+        ASSERT_EQ(fromCopy.size(), drawn.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) differing += fromCopy[i] != drawn[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// A frame that changed in part is drawn only there, over the frame before; it must be the frame
+// drawn whole, byte for byte. Each change is drawn that way from a frame drawn whole, then drawn
+// whole again to compare.
+TEST_F(PixelTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
+    auto layer = addLayer();
+    sprite(layer, gradient(), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    auto squares = quadrants();
+    auto piece = sprite(layer, squares, {-20, -20, 20, 20});
+    auto twin = sprite(layer, squares, {40, -60, 60, -40});
+    auto glow = sprite(layer, solid(4, 4, {0.3f, 0.2f, 0.1f, 1}), {30, 20, 50, 40});
+    glow->setBlendMode(BlendMode::Add);
+    auto clipped = sprite(layer, solid(1, 1, {1, 1, 0, 0.5f}), {-90, 30, -50, 70});
+    auto clip = std::make_shared<ScissorRect>();
+    clip->rect = {-80, 40, -60, 75};
+    clipped->setScissor(clip);
+    std::vector<std::shared_ptr<Prop>> heavy;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::size_t areas;  // drawn in that many; 0 for whole
+    } cases[] = {
+        {"moved a fraction of a pixel", [&] { piece->setLoc(0.4f, 0.7f); }, 1},
+        {"turned", [&] { piece->setRot(0, 0, 17); }, 1},
+        {"scaled and tinted", [&] { piece->setScl(1.3f, 0.8f), piece->setColor({1, 0.5f, 0.5f, 0.8f}); }, 1},
+        {"light moved", [&] { glow->setLoc(-7.5f, 3); }, 1},
+        {"two far apart", [&] { piece->setLoc(1, 1), twin->setColor({0.5f, 1, 1, 1}); }, 2},
+        {"moved under a scissor", [&] { clipped->setLoc(4, -6); }, 1},
+        // The two share a batch, which has fewer quads: both places are drawn.
+        {"one of a batch hidden", [&] { twin->setVisible(false); }, 2},
+        {"heavy light comes", [&] {
+             for (int i = 0; i < 12; ++i) {
+                 heavy.push_back(sprite(layer, solid(1, 1, {6 / 255.0f, 3 / 255.0f, 1 / 255.0f, 1}), {-120, -90, 120, 90}));
+                 heavy.back()->setBlendMode(BlendMode::Add);
+             }
+         }, 0},
+        {"a small move under heavy light", [&] { piece->setLoc(3, 2); }, 0},
+        {"heavy light goes", [&] {
+             for (const auto& p : heavy) layer->removeProp(p);
+         }, 0},
+        {"a small move once it has gone", [&] { piece->setLoc(5, 2); }, 1},
+        {"grown past half the window", [&] { piece->setScl(4, 4); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window->renderIfChanged());
+        EXPECT_TRUE(window->areasDrawnLastFrame().empty()) << "the frame before is drawn whole";
+        c.change();
+        ASSERT_TRUE(window->renderIfChanged());
+        EXPECT_EQ(window->areasDrawnLastFrame().size(), c.areas);
+        int w = 0, h = 0;
+        const auto inPart = window->framePixels(w, h);
+        window->render();
+        const auto whole = window->framePixels(w, h);
+        ASSERT_EQ(inPart.size(), whole.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            if (inPart[i] != whole[i] && differing++ == 0) ADD_FAILURE() << "first at " << i / 4 % kW << ", " << i / 4 / kW;
+        EXPECT_EQ(differing, 0u);
+    }
+    // Without the pass, a change in part is drawn whole.
+    window->setRenderPasses(kAllPasses & ~kPartialRedraw);
+    window->renderIfChanged();
+    piece->setLoc(6, 2);
+    ASSERT_TRUE(window->renderIfChanged());
+    EXPECT_TRUE(window->areasDrawnLastFrame().empty());
+    window->setRenderPasses(kAllPasses);
+}
 
 }  // namespace
 }  // namespace engine
@@ -787,10 +907,11 @@ TEST(LetterboxedWindow, PictureKeepsItsShapeAndThePointerFollowsIt) {
             auto p = std::make_shared<Prop>();
             p->setDeck(deck);
             to->insertProp(p);
+            return p;
         };
         add(layer, {1, 0, 0, 1}, {-kW, -kH, kW, kH});
         // From picture (20, 17.5) to (120, 97.5), cut by its layer's window at x 100 and y 75.
-        add(corner, {0, 1, 0, 1}, {-30, -20, 70, 60});
+        const auto square = add(corner, {0, 1, 0, 1}, {-30, -20, 70, 60});
         window.render();
 
         int fw = 0, fh = 0;
@@ -836,6 +957,15 @@ TEST(LetterboxedWindow, PictureKeepsItsShapeAndThePointerFollowsIt) {
         ASSERT_EQ(got.size(), 1u);
         EXPECT_NEAR(got[0].x, 40, 1) << "the click lands on the square";
         EXPECT_NEAR(got[0].y, 30, 1);
+
+        // A change drawn only where it happened lands inside the bars as the whole frame does.
+        window.renderIfChanged();
+        square->setLoc(-7, 5);
+        ASSERT_TRUE(window.renderIfChanged());
+        EXPECT_EQ(window.areasDrawnLastFrame().size(), 1u);
+        const std::vector<std::uint8_t> inPart = window.framePixels(fw, fh);
+        window.render();
+        EXPECT_TRUE(inPart == window.framePixels(fw, fh)) << "the frame drawn in part is the frame drawn whole";
     }
 }
 

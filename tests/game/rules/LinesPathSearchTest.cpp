@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "BoardPicture.h"
@@ -79,6 +82,84 @@ TEST(PathSearch, GoesRoundAWallByTheBottomRow) {
   }
   EXPECT_TRUE(throughRow8);
   EXPECT_EQ(std::abs(previous.row) + std::abs(previous.col), 1);
+}
+
+// The search as plain lists, searched from the start for the lowest f and for membership, with
+// the same trace-back: the paths a faster search must give unchanged.
+std::optional<std::vector<PieceIndex>> pathOverPlainLists(const Board& board, int r1, int c1, int r2, int c2) {
+  struct Node {
+    int row, col, g, f;
+  };
+  const auto estimate = [&](int r, int c) { return std::abs(r - r2) + std::abs(c - c2); };
+  if (estimate(r1, c1) == 0) return std::nullopt;
+  std::vector<Node> open{{r1, c1, 0, estimate(r1, c1)}}, closed;
+  const auto find = [](std::vector<Node>& list, int r, int c) {
+    return std::find_if(list.begin(), list.end(), [&](const Node& n) { return n.row == r && n.col == c; });
+  };
+  const int steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  for (int pick = 0; pick < BOARD_SQUARES && !open.empty(); ++pick) {
+    auto chosen = open.end();
+    int lowest = BOARD_SQUARES;
+    for (auto it = open.begin(); it != open.end(); ++it)
+      if (it->f < lowest) lowest = it->f, chosen = it;
+    if (chosen == open.end()) break;
+    const Node current = *chosen;
+    open.erase(chosen);
+    closed.push_back(current);
+    if (current.row == r2 && current.col == c2) break;
+    for (const auto& s : steps) {
+      const int r = current.row + s[0], c = current.col + s[1];
+      if (!isOnBoard(r, c) || board[r][c].value > 0 || find(closed, r, c) != closed.end()) continue;
+      const int g = current.g + 1;
+      if (auto known = find(open, r, c); known != open.end()) {
+        if (g < known->g) *known = {r, c, g, g + estimate(r, c)};
+      } else {
+        open.push_back({r, c, g, g + estimate(r, c)});
+      }
+    }
+  }
+  if (find(closed, r2, c2) == closed.end()) return std::nullopt;
+  const auto stepsAt = [&](int r, int c) {
+    auto it = find(closed, r, c);
+    return isOnBoard(r, c) && it != closed.end() ? it->g : -1;
+  };
+  std::vector<PieceIndex> nodes;
+  for (int r = r2, c = c2; r != r1 || c != c1;) {
+    if (nodes.size() > BOARD_SQUARES) return std::nullopt;
+    nodes.push_back({r, c});
+    const int wanted = stepsAt(r, c) - 1;
+    for (const auto& s : steps)
+      if (stepsAt(r + s[0], c + s[1]) == wanted) {
+        r += s[0], c += s[1];
+        break;
+      }
+  }
+  return nodes;
+}
+
+// Boards from nearly empty to nearly full, between squares of every kind (pieces, reserved and
+// empty squares as start and target).
+TEST(PathSearch, GivesThePathOfTheSearchOverPlainListsOnRandomBoards) {
+  std::mt19937 random(4711u);
+  int found = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    Board board{};
+    const int fill = static_cast<int>(random() % 75);
+    for (int r = 0; r < BOARD_ROWS; ++r)
+      for (int c = 0; c < BOARD_COLS; ++c) {
+        const int roll = static_cast<int>(random() % 81);
+        board[r][c].value = roll < fill ? 1 + roll % 7 : roll % 9 == 0 ? -3 : 0;
+      }
+    const int r1 = static_cast<int>(random() % 9), c1 = static_cast<int>(random() % 9);
+    const int r2 = static_cast<int>(random() % 9), c2 = static_cast<int>(random() % 9);
+    const auto want = pathOverPlainLists(board, r1, c1, r2, c2);
+    const auto got = findShortestPath(board, r1, c1, r2, c2);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "trial " << trial;
+    if (!got) continue;
+    ++found;
+    ASSERT_EQ(nodesOf(*got), *want) << "trial " << trial;
+  }
+  EXPECT_GT(found, 1000) << "most boards should have a path";
 }
 
 struct NoPathCase {
