@@ -237,6 +237,19 @@ std::shared_ptr<Scene> SceneManager::closeScene(std::shared_ptr<SceneParams> par
     return uncovered;
 }
 
+void SceneManager::closeAllScenes() {
+    // A running transition's animation goes with the scenes it moves, its completion unrun.
+    transitioning_ = false;
+    currentScene_ = nullptr;
+    while (!scenes_.empty()) {
+        const auto closing = scenes_.back();
+        scenes_.pop_back();
+        closing->onStop();
+        closing->onDestroy();
+    }
+    forceUpdateRender();
+}
+
 void SceneManager::bringInOut(const std::shared_ptr<Scene>& current, const std::shared_ptr<Scene>& next,
                               SceneParams& params, std::function<void()> complete) {
     updateRender();

@@ -46,6 +46,10 @@ class SceneManager : public EventDispatcher {
     std::shared_ptr<Scene> openNextScene(std::string_view name, std::shared_ptr<SceneParams> params = nullptr);
     // The scene that becomes current, or nothing.
     std::shared_ptr<Scene> closeScene(std::shared_ptr<SceneParams> params = nullptr);
+    // For the program's end: destroys every open scene at once, the top one first, with its
+    // onStop and onDestroy and without a transition (a running one is abandoned), so that their
+    // layers, props and effects go while the action tree and the managers still live.
+    void closeAllScenes();
 
     std::shared_ptr<Scene> findSceneByName(std::string_view name) const;
     std::shared_ptr<Scene> getCurrentScene() const { return currentScene_; }

@@ -329,6 +329,45 @@ TEST_F(SceneManagerTest, AClickThatClosesItsOwnSceneEndsEveryDispatchSafely) {
     EXPECT_TRUE(weakDialog.expired() || weakDialog.lock()->getChildren().empty());
 }
 
+// At the program's end every open scene goes at once, top first, also in the middle of a
+// transition, whose end then finds nothing left to do.
+TEST_F(SceneManagerTest, ClosingAllScenesDestroysEachTopFirstAndAbandonsARunningTransition) {
+    struct Case {
+        const char* what;
+        std::function<void(sv::SceneManager&)> change;
+        Log closed;
+    };
+    const Case cases[] = {
+        {"at rest", [](sv::SceneManager&) {}, {"B.onStop", "B.onDestroy", "A.onStop", "A.onDestroy"}},
+        {"opening with a fade", [](sv::SceneManager& m) { m.openScene("C", with("fade")); },
+         {"C.onStop", "C.onDestroy", "B.onStop", "B.onDestroy", "A.onStop", "A.onDestroy"}},
+        {"replacing with a fade", [](sv::SceneManager& m) { m.openNextScene("C", with("fade")); },
+         {"C.onStop", "C.onDestroy", "B.onStop", "B.onDestroy", "A.onStop", "A.onDestroy"}},
+        {"closing with a pop", [](sv::SceneManager& m) { m.closeScene(with("popOut")); },
+         {"B.onStop", "B.onDestroy", "A.onStop", "A.onDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        manager->openScene("A");
+        manager->openScene("B");
+        c.change(*manager);
+        stepFrames(kStart + 10);
+        log.clear();
+        manager->closeAllScenes();
+        EXPECT_EQ(log, c.closed);
+        EXPECT_EQ(manager->getScenesCount(), 0);
+        EXPECT_EQ(manager->getCurrentScene(), nullptr);
+        EXPECT_FALSE(manager->isTransitioning());
+        EXPECT_TRUE(manager->getRenderList()->entries.empty());
+        log.clear();
+        stepFrames(kFadeFrames);
+        EXPECT_EQ(log, Log{});
+        EXPECT_NE(manager->openScene("A"), nullptr);
+    }
+}
+
 TEST_F(SceneManagerTest, OrderingAndClosingABuriedSceneKeepTheStackInStep) {
     manager->openScene("A");
     manager->openScene("B");
