@@ -4,7 +4,9 @@
 
 #include "effects/ParticleGenerate.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/ActionTree.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/FrameEnd.h"
 #include "engine/core/Log.h"
 #include "engine/data/AtomicFile.h"
 #include "engine/platform/Files.h"
@@ -166,9 +168,16 @@ std::string startProgram(const StartupOptions& options) {
     return {};
 }
 
-void shutDownProgram() {
+void shutDownProgram(sv::SceneManager& scenes) {
     game::GameGlobals& g = game::globals();
     if (!g.gameScenes.game.expired()) game::portOr(g.gameHandler).saveGame();
+    // The singletons go in whatever order the process ends them: the screens, with the rules
+    // engine's sprites and the effects, must end first, their removals and timers on the
+    // action tree, and then whatever is still running must be dropped while everything lives.
+    scenes.closeAllScenes();
+    kit::KvnAudio::reset();
+    engine::actionTree().clear();
+    engine::endFrame();
 }
 
 }  // namespace app

@@ -49,7 +49,8 @@ void initLibs();
 void applyGameConfig(const game::GameConfig& config);
 
 // Before the program goes (the window closed): a game on the game screen is saved, as going
-// to the background saves it.
-void shutDownProgram();
+// to the background saves it; then every scene of `scenes` is destroyed, the mixer's sounds
+// stopped and the running actions dropped, before the process ends its singletons.
+void shutDownProgram(sv::SceneManager& scenes);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
 #include "sv/core/Application.h"
+#include "sv/manager/SceneManager.h"
 #include "sv/util/Failure.h"
 
 namespace {
@@ -59,7 +60,7 @@ int run(int argc, char** argv) {
             status = 1;
         }
     });
-    app::shutDownProgram();
+    app::shutDownProgram(*sv::SceneManager::instance());
     application.close();
     return status;
 }

@@ -199,13 +199,26 @@ TEST_F(StartupTest, SplashForExactlyThreeSecondsServicesOnceAtAFifthOfASecond) {
 
 TEST_F(StartupTest, ClosingTheWindowSavesOnlyAGameOnTheGameScreen) {
     launch();
-    shutDownProgram();
+    shutDownProgram(*manager);
     EXPECT_TRUE(calls.empty());
     auto game = manager->openScene("A");
     game::globals().gameScenes.game = game;
-    shutDownProgram();
+    shutDownProgram(*manager);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "gameHandler.saveGame");
+}
+
+// The screens go with their hooks before the process ends its singletons; the start-up timers
+// still armed never fire.
+TEST_F(StartupTest, ClosingTheWindowDestroysEveryScreenAndDropsWhatStillRuns) {
+    launch();
+    manager->openScene("A");
+    log.clear();
+    shutDownProgram(*manager);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.onStop", "A.onDestroy"}));
+    EXPECT_EQ(manager->getScenesCount(), 0);
+    frames(600);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(StartupTest, TheBoardEffectsAreWired) {

@@ -37,6 +37,7 @@
 #include "services/Services.h"
 #include "sv/core/Application.h"
 #include "sv/manager/InputManager.h"
+#include "sv/manager/SceneManager.h"
 #include "sv/util/Failure.h"
 
 namespace {
@@ -385,7 +386,7 @@ int run(int argc, char** argv) {
         status = 128 + stopSignal;
     }
     std::cout.flush();
-    app::shutDownProgram();
+    app::shutDownProgram(*sv::SceneManager::instance());
     sv::Application::instance()->close();
     engine::setLogSink({});
     if (ownDocs) {

@@ -1,6 +1,7 @@
 # Runs HARNESS with the options ARGS on each of SCRIPTS in turn, all on one documents folder
 # DOCS made afresh, and compares each run's standard output with the file of EXPECTED at the
-# same place; STATE, when given, is the saved player state the first run finds. No value of SECRETS may appear in any output, error output or file of the folder.
+# same place; STATE and GAMES, when given, are the saved player state and the saved games of the
+# first player that the first run finds. No value of SECRETS may appear in any output, error output or file of the folder.
 # The lists travel joined by "|".
 foreach(list ARGS SCRIPTS EXPECTED SECRETS)
   string(REPLACE "|" ";" ${list} "${${list}}")
@@ -18,6 +19,9 @@ file(MAKE_DIRECTORY ${DOCS})
 # A saved player state to begin from.
 if(DEFINED STATE)
   configure_file(${STATE} ${DOCS}/state-data.lua COPYONLY)
+endif()
+if(DEFINED GAMES)
+  configure_file(${GAMES} ${DOCS}/1game-data.lua COPYONLY)
 endif()
 list(LENGTH SCRIPTS count)
 math(EXPR last "${count} - 1")
