@@ -165,11 +165,16 @@ Decoded decode(const std::string& path) {
         d.error = "cannot load image \"" + path + "\": its pixels are beyond the largest texture";
         return d;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        d.error = "cannot convert image \"" + path + "\": " + SDL_GetError();
-        return d;
+    // A PNG with alpha decodes to RGBA bytes already: converting it would only add a copy of a
+    // whole page beside the two there are.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_HasColorKey(loaded)) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (rgba == nullptr) {
+            d.error = "cannot convert image \"" + path + "\": " + SDL_GetError();
+            return d;
+        }
     }
     d.width = rgba->w;
     d.height = rgba->h;

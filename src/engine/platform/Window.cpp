@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <string>
@@ -100,6 +101,12 @@ const std::string& startVideo() {
     // Video and the GL driver start once and stay for the life of the process: reloading the
     // driver for every window is slow, and its allocations would outlive their unloaded code.
     static const std::string started = [] {
+#ifdef __GLIBC__
+        // Blocks of a megabyte and more (decoded atlas pages, the driver's textures and targets)
+        // get mappings of their own, so freeing one gives its memory back. Left to itself, glibc
+        // raises this limit after the first such free and keeps later pages in the heap for good.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return std::string("cannot start video: ") + SDL_GetError();
         if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string("cannot load the GL driver: ") + SDL_GetError();
