@@ -21,9 +21,12 @@ bool span01(float from, float step, float min, float max, float& lo, float& hi) 
 
 }  // namespace
 
-bool trimToOpaque(std::span<Vertex, 4> q, const Texture& texture) {
-    const Texture::TexelRect& r = texture.opaqueRect();
+bool trimToOpaque(std::span<Vertex, 4> q, const Texture& texture, int margin) {
+    Texture::TexelRect r = texture.opaqueRect();
     if (texture.width() <= 0 || texture.height() <= 0) return false;
+    if (r.x1 > r.x0)
+        r = {std::max(0, r.x0 - margin), std::max(0, r.y0 - margin), std::min(texture.width(), r.x1 + margin),
+             std::min(texture.height(), r.y1 + margin)};
     if (r == Texture::TexelRect{0, 0, texture.width(), texture.height()}) return false;
     for (int k = 1; k < 4; ++k)
         if (q[k].rgba != q[0].rgba) return false;

@@ -556,13 +556,14 @@ const std::vector<Vertex>& Renderer::trimmedVertices(const DrawList& list, std::
     trimmed_ = list.vertices();
     const auto& batches = list.batches();
     const auto& indices = list.indices();
+    const int margin = (passes_ & kLightNearest) != 0 ? 0 : 1;  // what linear filtering reads beside
     std::size_t done = 0;  // strips of one run share its batches
     for (const LightRun& run : runs) {
         if (run.begin < done) continue;
         for (std::size_t n = run.begin; n < run.end; ++n) {
             const Batch& b = batches[n];
             for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6)
-                trimToOpaque(std::span<Vertex, 4>(&trimmed_[indices[i]], 4), *b.state.texture);
+                trimToOpaque(std::span<Vertex, 4>(&trimmed_[indices[i]], 4), *b.state.texture, margin);
         }
         done = run.end;
     }

@@ -35,13 +35,13 @@ enum RenderPass : unsigned {
     // software rasteriser fills on more threads at once. Not among kAllPasses: on llvmpipe the
     // quads set up once a target cost more than the threads gain.
     kLightStrips = 32,
-    // Light summed in a target samples its textures nearest: its own filtering smooths it.
+    // Light summed in a target samples its textures nearest. Not among kAllPasses: at a sixth of
+    // the side the edges of a large glow show the target's texels as steps.
     kLightNearest = 64,
     // Light summed in a target draws each quad cut to the rectangle of its texture that is not
     // fully transparent.
     kLightTrim = 128,
-    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw | kStillCopy | kLightNearest |
-                 kLightTrim,
+    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw | kStillCopy | kLightTrim,
 };
 
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per

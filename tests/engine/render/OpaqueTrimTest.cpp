@@ -41,6 +41,7 @@ TEST(OpaqueTrim, QuadsShrinkToWhatShowsWithTheSameCoordinatesEverywhere) {
         Quad quad;
         bool changed;
         Quad want;
+        int margin = 0;
     } cases[] = {
         {"upright", rect(0, 0, 80, 40, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}), true,
          rect(10, 10, 50, 30, {{{0.125f, 0.25f}, {0.625f, 0.25f}, {0.625f, 0.75f}, {0.125f, 0.75f}}})},
@@ -52,13 +53,15 @@ TEST(OpaqueTrim, QuadsShrinkToWhatShowsWithTheSameCoordinatesEverywhere) {
          rect(0, 10, 10, 30, {{{0.5f, 0.25f}, {0.625f, 0.25f}, {0.625f, 0.75f}, {0.5f, 0.75f}}})},
         {"only the clear part", rect(0, 0, 40, 40, {{{0.75f, 0}, {1, 0}, {1, 1}, {0.75f, 1}}}), true,
          rect(0, 0, 0, 0, {{{0.75f, 0}, {0.75f, 0}, {0.75f, 0}, {0.75f, 0}}})},
-        {"corners of different colours", rect(0, 0, 80, 40, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 0x80808080u), false, {}},
+        {"a texel beside for linear filtering", rect(0, 0, 80, 40, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}), true,
+         rect(0, 0, 60, 40, {{{0, 0}, {0.75f, 0}, {0.75f, 1}, {0, 1}}}), 1},
+        {"corners of different colours", rect(0, 0, 80, 40, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 0x80808080u), false, {}, 0},
     };
     for (const auto& c : cases) {
         Quad q = c.quad;
-        if (&c == &cases[5]) q[2].rgba = ~0u;
+        if (&c == &cases[6]) q[2].rgba = ~0u;
         const Quad before = q;
-        EXPECT_EQ(trimToOpaque(q, *texture), c.changed) << c.what;
+        EXPECT_EQ(trimToOpaque(q, *texture, c.margin), c.changed) << c.what;
         const Quad& want = c.changed ? c.want : before;
         for (int k = 0; k < 4; ++k) {
             EXPECT_FLOAT_EQ(q[k].x, want[k].x) << c.what << " corner " << k;

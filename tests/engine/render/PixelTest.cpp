@@ -574,7 +574,7 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     const struct {
         RenderPass pass;
         int tolerance;
-    } cases[] = {{kBackgroundCopy, 0}, {kPointSprites, 0}, {kLightTarget, 1}, {kLightNearest, 1}, {kLightTrim, 1}};
+    } cases[] = {{kBackgroundCopy, 0}, {kPointSprites, 0}, {kLightTarget, 1}, {kLightTrim, 1}};
     for (const auto& c : cases) EXPECT_LE(worstDifferenceWithout(c.pass, all), c.tolerance) << "without pass " << c.pass;
 }
 
@@ -591,7 +591,7 @@ TEST_F(PixelTest, FramedLightCutAndSampledNearestInATargetAddsUpTheSame) {
     // Window pixels 40 to 48 across and 34 to 42 down, and so on: two pixels a texel.
     for (int i = 0; i < 5; ++i)
         sprite(layer, framed, {-60.0f + 24 * i, -41, -52.0f + 24 * i, -33})->setBlendMode(BlendMode::Add);
-    const unsigned passes = kAllPasses | kLightStrips;
+    const unsigned passes = kAllPasses | kLightStrips | kLightNearest;
     window->setRenderPasses(passes);
     window->render();
     EXPECT_EQ(window->drawCallsLastFrame(), 7) << "the gradient, both batches into each strip's target, each strip's sum";
