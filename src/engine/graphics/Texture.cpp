@@ -94,6 +94,28 @@ ImageSize imageSizeOf(SDL_RWops* in) {
     return size;
 }
 
+// The bounds of the texels with any alpha; premultiplied, so a texel without alpha adds nothing.
+Texture::TexelRect opaqueBounds(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return {0, 0, width, height};
+    Texture::TexelRect r{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        r.x0 = std::min(r.x0, first);
+        r.x1 = std::max(r.x1, last + 1);
+        r.y0 = std::min(r.y0, y);
+        r.y1 = y + 1;
+    }
+    if (r.x1 <= r.x0) return {};
+    return r;
+}
+
 }  // namespace
 
 int Texture::maxSide() { return maxSideSetting(); }
@@ -101,7 +123,8 @@ int Texture::maxSide() { return maxSideSetting(); }
 void Texture::setMaxSide(int side) { maxSideSetting() = side > 0 ? side : 1; }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> premultipliedRgba)
-    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)) {
+    : width_(width), height_(height), pixels_(std::move(premultipliedRgba)),
+      opaque_(opaqueBounds(width, height, pixels_)) {
     static std::atomic<std::uint64_t> made{0};
     serial_ = ++made;
 }
@@ -219,6 +242,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 std::vector<std::uint8_t>& Texture::mutablePixels() {
     pixels();
     path_.clear();
+    opaque_ = {0, 0, width_, height_};
     return pixels_;
 }
 

@@ -42,6 +42,15 @@ public:
     bool released() const { return released_; }
     void release();
 
+    // Texel columns [x0, x1) and rows [y0, y1) (from the top) of a rectangle outside which every
+    // texel is fully transparent; found once from the pixels the texture was made with, the whole
+    // texture once its pixels may be changed. Empty (x0 == x1) when nothing shows.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const TexelRect&) const = default;
+    };
+    const TexelRect& opaqueRect() const { return opaque_; }
+
     Filter filter() const { return filter_; }
     void setFilter(Filter f);
 
@@ -75,6 +84,7 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool dropped_ = false;
     std::string path_;
+    TexelRect opaque_;
     Filter filter_ = Filter::Linear;
     bool released_ = false;
     std::uint64_t revision_ = 1;

@@ -16,6 +16,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
+#include "engine/render/OpaqueTrim.h"
 
 namespace engine {
 namespace {
@@ -516,15 +517,57 @@ Renderer::LightPlacement Renderer::placement(const LightRun& run) const {
     LightPlacement p;
     const int innerW = static_cast<int>(std::ceil(static_cast<float>(drawableW_) * run.scale));
     const int innerH = static_cast<int>(std::ceil(static_cast<float>(drawableH_) * run.scale));
-    p.targetW = innerW + 2;
+    const bool strip = run.stripEnd > run.stripBegin;
+    p.firstColumn = strip ? run.stripBegin : 0;
+    const int lastColumn = strip ? run.stripEnd : innerW;
+    p.targetW = lastColumn - p.firstColumn + 2;
     p.targetH = innerH + 2;
     p.sx = static_cast<float>(innerW) / static_cast<float>(windowW_);
     p.sy = static_cast<float>(innerH) / static_cast<float>(windowH_);
-    p.x0 = static_cast<int>(std::floor(1 + run.x0 * p.sx));
-    p.x1 = static_cast<int>(std::ceil(1 + run.x1 * p.sx));
+    p.x0 = 1 + std::max(static_cast<int>(std::floor(run.x0 * p.sx)), p.firstColumn) - p.firstColumn;
+    p.x1 = 1 + std::min(static_cast<int>(std::ceil(run.x1 * p.sx)), lastColumn) - p.firstColumn;
     p.y0 = static_cast<int>(std::floor(1 + run.y0 * p.sy));
     p.y1 = static_cast<int>(std::ceil(1 + run.y1 * p.sy));
     return p;
+}
+
+// A run whose target would have fewer tiles than the rasteriser has threads, split by columns
+// into strips of about the same width, each a target of its own.
+void Renderer::splitLightRun(const LightRun& run, std::vector<LightRun>& strips) const {
+    const LightPlacement whole = placement(run);
+    const int columns = whole.x1 - whole.x0, rows = whole.y1 - whole.y0;
+    const int tiles = ((columns + kRasterTile - 1) / kRasterTile) * ((rows + kRasterTile - 1) / kRasterTile);
+    if ((passes_ & kLightStrips) == 0 || tiles >= kLightFewTiles || columns < kLightStripCount) {
+        strips.push_back(run);
+        return;
+    }
+    // The target's inner columns, in the scaled window's.
+    const int first = whole.x0 - 1;
+    for (int k = 0; k < kLightStripCount; ++k) {
+        LightRun strip = run;
+        strip.stripBegin = first + columns * k / kLightStripCount;
+        strip.stripEnd = first + columns * (k + 1) / kLightStripCount;
+        strips.push_back(strip);
+    }
+}
+
+const std::vector<Vertex>& Renderer::trimmedVertices(const DrawList& list, std::span<const LightRun> runs) {
+    if ((passes_ & kLightTrim) == 0 || runs.empty()) return list.vertices();
+    trimmed_ = list.vertices();
+    const auto& batches = list.batches();
+    const auto& indices = list.indices();
+    const int margin = (passes_ & kLightNearest) != 0 ? 0 : 1;  // what linear filtering reads beside
+    std::size_t done = 0;  // strips of one run share its batches
+    for (const LightRun& run : runs) {
+        if (run.begin < done) continue;
+        for (std::size_t n = run.begin; n < run.end; ++n) {
+            const Batch& b = batches[n];
+            for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6)
+                trimToOpaque(std::span<Vertex, 4>(&trimmed_[indices[i]], 4), *b.state.texture, margin);
+        }
+        done = run.end;
+    }
+    return trimmed_;
 }
 
 // The run's batches summed into its target, before the window's frame begins: the software
@@ -544,7 +587,8 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Rend
     gl.scissorBox.reset();
     const float windowProjection[4] = {gl.projection[0], gl.projection[1], gl.projection[2], gl.projection[3]};
     const float tw = static_cast<float>(p.targetW), th = static_cast<float>(p.targetH);
-    const float lightProjection[4] = {2 * p.sx / tw, -2 * p.sy / th, 2 / tw - 1, 1 - 2 / th};
+    const float lightProjection[4] = {2 * p.sx / tw, -2 * p.sy / th, 2 * static_cast<float>(1 - p.firstColumn) / tw - 1,
+                                      1 - 2 / th};
     std::copy(std::begin(lightProjection), std::end(lightProjection), gl.projection);
     gl.program = nullptr;
     for (std::size_t n = run.begin; n < run.end; ++n)
@@ -561,11 +605,13 @@ void Renderer::sumLightRun(const DrawList& list, const LightRun& run, const Rend
 // The part of the target under the run, added over the window.
 void Renderer::addLightRun(const LightRun& run, const RenderTarget& target, GlState& gl) {
     const LightPlacement p = placement(run);
-    const float wx0 = std::max(0.0f, static_cast<float>(p.x0 - 1) / p.sx);
-    const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(p.x1 - 1) / p.sx);
+    const float wx0 = std::max(0.0f, static_cast<float>(p.x0 - 1 + p.firstColumn) / p.sx);
+    const float wx1 = std::min(static_cast<float>(windowW_), static_cast<float>(p.x1 - 1 + p.firstColumn) / p.sx);
     const float wy0 = std::max(0.0f, static_cast<float>(p.y0 - 1) / p.sy);
     const float wy1 = std::min(static_cast<float>(windowH_), static_cast<float>(p.y1 - 1) / p.sy);
-    const auto u = [&](float x) { return (1 + x * p.sx) / static_cast<float>(target.w); };
+    const auto u = [&](float x) {
+        return (static_cast<float>(1 - p.firstColumn) + x * p.sx) / static_cast<float>(target.w);
+    };
     const auto v = [&](float y) { return (static_cast<float>(p.targetH) - 1 - y * p.sy) / static_cast<float>(target.h); };
     const Vertex quad[4] = {{wx0, wy0, u(wx0), v(wy0), 0xFFFFFFFFu}, {wx1, wy0, u(wx1), v(wy0), 0xFFFFFFFFu},
                             {wx1, wy1, u(wx1), v(wy1), 0xFFFFFFFFu}, {wx0, wy1, u(wx0), v(wy1), 0xFFFFFFFFu}};
@@ -657,7 +703,8 @@ void Renderer::drawBatch(const DrawList& list, std::size_t n, GlState& gl, bool 
         drawMesh(*b.mesh, prog, gl);
         return;
     }
-    if (bindTexture(tex, toWindow && b.texelExact && sx == 1.0f && sy == 1.0f) == 0) return;
+    const bool nearest = toWindow ? b.texelExact && sx == 1.0f && sy == 1.0f : (passes_ & kLightNearest) != 0;
+    if (bindTexture(tex, nearest) == 0) return;
     if (points)
         glDrawArrays(GL_POINTS, static_cast<GLint>(firstPoint_[n]), static_cast<GLsizei>(b.indexCount / 6));
     else
@@ -746,9 +793,9 @@ void Renderer::drawToWindow(const DrawList& list, GlState& gl, const ScissorBox*
             flushed = true;
         }
         if (nextRun != lightRuns_.end() && nextRun->first.begin == n) {
-            addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
             n = nextRun->first.end;
-            ++nextRun;
+            for (; nextRun != lightRuns_.end() && nextRun->first.end == n; ++nextRun)
+                addLightRun(nextRun->first, lightTargets_[nextRun->second], gl);
             continue;
         }
         if (drawable(b) && (area == nullptr || reaches(list, b, *area))) drawBatch(list, n, gl, true);
@@ -799,9 +846,19 @@ void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
         const auto first = static_cast<std::uint32_t>(points_.size());
         firstPoint_.push_back((passes_ & kPointSprites) != 0 && !inPart && appendPoints(list, b) ? first : kNoPoints);
     }
+    // Heavy light is found first: its quads may be cut before the vertices go up.
+    lightPlan_.clear();
+    if ((passes_ & kLightTarget) != 0)
+        for (std::size_t n = 0; n < batches.size(); ++n) {
+            if (!sumsLight(batches[n])) continue;
+            const LightRun run = lightRun(list, n);
+            if (run.scale < 1) splitLightRun(run, lightPlan_);
+            n = run.end - 1;
+        }
+    const std::vector<Vertex>& vertices = trimmedVertices(list, lightPlan_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(Vertex)),
-                 list.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
                  list.indices().data(), GL_STREAM_DRAW);
@@ -825,20 +882,22 @@ void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
                                  gl.projection[2], gl.projection[3], 0, 1};
     std::copy(std::begin(transform), std::end(transform), gl.transform);
 
-    // Heavy light first, each run into a target of its own.
+    // Heavy light first, each strip of a run into a target of its own. A run whose target GL
+    // cannot make is drawn straight into the window, all its strips with it.
     std::vector<std::pair<LightRun, std::size_t>>& runs = lightRuns_;  // and the target each is in
     runs.clear();
-    if ((passes_ & kLightTarget) != 0)
-        for (std::size_t n = 0; n < batches.size(); ++n) {
-            if (!sumsLight(batches[n])) continue;
-            const LightRun run = lightRun(list, n);
-            const RenderTarget* target = run.scale < 1 ? lightTarget(runs.size()) : nullptr;
-            if (target != nullptr) {
-                sumLightRun(list, run, *target, gl);
-                runs.emplace_back(run, runs.size());
-            }
-            n = run.end - 1;
+    for (std::size_t i = 0; i < lightPlan_.size();) {
+        std::size_t j = i;
+        while (j < lightPlan_.size() && lightPlan_[j].begin == lightPlan_[i].begin) ++j;
+        bool made = true;
+        for (std::size_t k = i; k < j; ++k) made = made && lightTarget(runs.size() + (k - i)) != nullptr;
+        for (std::size_t k = i; k < j && made; ++k) {
+            const std::size_t index = runs.size();
+            sumLightRun(list, lightPlan_[k], lightTargets_[index], gl);
+            runs.emplace_back(lightPlan_[k], index);
         }
+        i = j;
+    }
 
     // The first batches that drew the same in the frame before, up to the first light summed in
     // a target; a copy holding a batch that changed since is of no use any more.

@@ -31,7 +31,17 @@ enum RenderPass : unsigned {
     // The first batches of a frame that drew the same in the frame before (the still board
     // under what moves) come from a copy made of them once (ES 3).
     kStillCopy = 16,
-    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw | kStillCopy,
+    // Light summed in a target of few tiles is split between side-by-side targets, which a
+    // software rasteriser fills on more threads at once. Not among kAllPasses: on llvmpipe the
+    // quads set up once a target cost more than the threads gain.
+    kLightStrips = 32,
+    // Light summed in a target samples its textures nearest. Not among kAllPasses: at a sixth of
+    // the side the edges of a large glow show the target's texels as steps.
+    kLightNearest = 64,
+    // Light summed in a target draws each quad cut to the rectangle of its texture that is not
+    // fully transparent.
+    kLightTrim = 128,
+    kAllPasses = kBackgroundCopy | kPointSprites | kLightTarget | kPartialRedraw | kStillCopy | kLightTrim,
 };
 
 // Draws a DrawList with OpenGL ES 2.0 in the current context: one vertex buffer upload per
@@ -88,11 +98,17 @@ private:
     static constexpr double kLightFillBudget = 1.25;
     // A run of batches that add light, from the one it starts at to `end`: the window rectangle it
     // covers and the scale it is summed at (1 where it is drawn straight into the window).
+    // A target holds texel columns [stripBegin, stripEnd) of the window scaled (both 0: all).
     struct LightRun {
         std::size_t begin = 0, end = 0;
         float scale = 1;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int stripBegin = 0, stripEnd = 0;
     };
+    // A target of fewer 64x64 tiles than this (llvmpipe's) is split in kLightStripCount.
+    static constexpr int kLightFewTiles = 8;
+    static constexpr int kLightStripCount = 2;
+    static constexpr int kRasterTile = 64;
     enum class Layout { None, Triangles, Points, LightQuad };
     // What is bound while a frame draws, so that only changes reach GL.
     struct GlState {
@@ -136,7 +152,13 @@ private:
         int targetW = 0, targetH = 0;
         float sx = 1, sy = 1;
         int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        int firstColumn = 0;  // the scaled window's texel column the target's inner part begins at
     };
+    // The run as the strips its targets hold.
+    void splitLightRun(const LightRun& run, std::vector<LightRun>& strips) const;
+    // The quads of the runs summed in targets cut to what shows of their textures, in a copy of
+    // the frame's vertices; the list's own when there is nothing to cut.
+    const std::vector<Vertex>& trimmedVertices(const DrawList& list, std::span<const LightRun> runs);
     const RenderTarget* lightTarget(std::size_t i);
     LightPlacement placement(const LightRun& run) const;
     void sumLightRun(const DrawList& list, const LightRun& run, const RenderTarget& target, GlState& gl);
@@ -175,6 +197,8 @@ private:
     std::vector<RenderTarget> lightTargets_;  // as many as a frame has had heavy runs of light
     std::vector<std::pair<LightRun, std::size_t>> lightRuns_;  // this frame's, with their targets' index
     unsigned lightQuadBuffer_ = 0;
+    std::vector<LightRun> lightPlan_;  // this frame's runs to sum, a strip each
+    std::vector<Vertex> trimmed_;
     int windowFramebuffer_ = 0;  // the one bound when the frame began
     Color clear_{0, 0, 0, 1};
     std::vector<PointVertex> points_;

@@ -44,6 +44,17 @@ std::shared_ptr<Texture> solid(int w, int h, Color c) {
     return Texture::fromStraightPixels(w, h, std::move(px));
 }
 
+// A 4x4 image clear but for its 2x2 centre, of colour c.
+std::shared_ptr<Texture> framedSolid(Color c) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+            for (float v : {c.r, c.g, c.b, inside ? c.a : 0.0f}) px.push_back(toByte(inside ? v : 0));
+        }
+    return Texture::fromStraightPixels(4, 4, std::move(px));
+}
+
 // A 2x2 image: red top left, green top right, blue bottom left, white bottom right.
 std::shared_ptr<Texture> quadrants() {
     std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -89,6 +100,20 @@ protected:
         layer->setViewport({0, 0, kW, kH, kW, -kH, 0, 0});
         list->add(layer);
         return layer;
+    }
+
+    // The largest difference of any byte between `frame`, drawn with `passes`, and the frame drawn
+    // again without `pass`.
+    int worstDifferenceWithout(unsigned pass, const std::vector<std::uint8_t>& frame, unsigned passes = kAllPasses) {
+        window->setRenderPasses(passes & ~pass);
+        window->render();
+        int w = 0, h = 0;
+        const auto without = window->framePixels(w, h);
+        window->setRenderPasses(kAllPasses);
+        if (without.size() != frame.size()) return 256;
+        int worst = 0;
+        for (std::size_t i = 0; i < frame.size(); ++i) worst = std::max(worst, std::abs(frame[i] - without[i]));
+        return worst;
     }
 
     std::shared_ptr<Prop> sprite(const std::shared_ptr<Layer>& layer, std::shared_ptr<Texture> tex, Rect r) {
@@ -549,16 +574,35 @@ TEST_F(PixelTest, EachOptionalPassDrawsWhatThePlainWayDraws) {
     const struct {
         RenderPass pass;
         int tolerance;
-    } cases[] = {{kBackgroundCopy, 0}, {kPointSprites, 0}, {kLightTarget, 1}};
-    for (const auto& c : cases) {
-        window->setRenderPasses(kAllPasses & ~c.pass);
-        window->render();
-        const auto without = window->framePixels(w, h);
-        ASSERT_EQ(without.size(), all.size());
-        int worst = 0;
-        for (std::size_t i = 0; i < all.size(); ++i) worst = std::max(worst, std::abs(all[i] - without[i]));
-        EXPECT_LE(worst, c.tolerance) << "without pass " << c.pass;
-    }
+    } cases[] = {{kBackgroundCopy, 0}, {kPointSprites, 0}, {kLightTarget, 1}, {kLightTrim, 1}};
+    for (const auto& c : cases) EXPECT_LE(worstDifferenceWithout(c.pass, all), c.tolerance) << "without pass " << c.pass;
+}
+
+// Light with clear texels around what shows, summed in a target at half the side: its quads cut to
+// what shows and sampled nearest, in strips, adds up to what it would straight in the window.
+// Each texel of it covers a whole texel of the target, where nearest and linear sampling agree.
+TEST_F(PixelTest, FramedLightCutAndSampledNearestInATargetAddsUpTheSame) {
+    auto layer = addLayer();
+    sprite(layer, gradient(), {-100, -75, 100, 75})->setShader(Shader::TextureOnly);
+    auto light = solid(1, 1, {6 / 255.0f, 3 / 255.0f, 1 / 255.0f, 1});
+    // Three windows of flat light, past the edges: summed at half the side.
+    for (int i = 0; i < 3; ++i) sprite(layer, light, {-110, -85, 110, 85})->setBlendMode(BlendMode::Add);
+    auto framed = framedSolid({40 / 255.0f, 80 / 255.0f, 120 / 255.0f, 1});
+    // Window pixels 40 to 48 across and 34 to 42 down, and so on: two pixels a texel.
+    for (int i = 0; i < 5; ++i)
+        sprite(layer, framed, {-60.0f + 24 * i, -41, -52.0f + 24 * i, -33})->setBlendMode(BlendMode::Add);
+    const unsigned passes = kAllPasses | kLightStrips | kLightNearest;
+    window->setRenderPasses(passes);
+    window->render();
+    EXPECT_EQ(window->drawCallsLastFrame(), 7) << "the gradient, both batches into each strip's target, each strip's sum";
+    int w = 0, h = 0;
+    const auto all = window->framePixels(w, h);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kW * kH * 4));
+    expectPixel(92, 38, {(92 + 18 + 40) / 255.0f, (38 + 9 + 80) / 255.0f, (60 + 3 + 120) / 255.0f, 1},
+                "the middle framed light's centre over the gradient");
+    expectPixel(88, 38, {(88 + 18) / 255.0f, (38 + 9) / 255.0f, (60 + 3) / 255.0f, 1}, "its clear frame");
+    for (unsigned pass : {kLightTarget, kLightStrips, kLightNearest, kLightTrim})
+        EXPECT_LE(worstDifferenceWithout(pass, all, passes), 1) << "without pass " << pass;
     window->setRenderPasses(kAllPasses);
 }
 
