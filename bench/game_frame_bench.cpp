@@ -11,7 +11,6 @@
 // Prints the medians, our draw calls and the ratio at exit. LINES_BENCH_SHOT=<file.png> saves
 // our frame and LINES_BENCH_SDL_SHOT=<file.png> the baseline's, to check that both show it.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,15 +19,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SdlBaseline.h"
 #include "engine/core/FrameClock.h"
-#include "engine/graphics/DrawList.h"
-#include "engine/graphics/Texture.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "game/BoardProfile.h"

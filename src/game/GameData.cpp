@@ -163,26 +163,29 @@ std::string gameKey(int gameMode) { return GameData::GAME_KEY + std::to_string(g
 
 GameConfig defaultGameConfig() { return GameConfig{}; }
 
+// The settings' keys, in the order of GameConfig's fields.
+constexpr const char* kConfigKeys[] = {"music", "sfx", "musicVolume", "sfxVolume"};
+
 GameConfig gameConfigFromRecord(const Record& record, std::vector<ValueRepair>* repairs) {
     GameConfig config;
-    config.music = switchOf(record, "music", repairs);
-    config.sfx = switchOf(record, "sfx", repairs);
-    config.musicVolume = volumeOf(record, "musicVolume", repairs);
-    config.sfxVolume = volumeOf(record, "sfxVolume", repairs);
+    config.music = switchOf(record, kConfigKeys[0], repairs);
+    config.sfx = switchOf(record, kConfigKeys[1], repairs);
+    config.musicVolume = volumeOf(record, kConfigKeys[2], repairs);
+    config.sfxVolume = volumeOf(record, kConfigKeys[3], repairs);
     noteUnknownKeys(
         record,
         [](const std::string& name) {
-            return name == "music" || name == "sfx" || name == "musicVolume" || name == "sfxVolume";
+            return std::find(std::begin(kConfigKeys), std::end(kConfigKeys), name) != std::end(kConfigKeys);
         },
         repairs);
     return config;
 }
 
 Record gameConfigRecord(const GameConfig& config) {
-    return Record{{"music", config.music},
-                  {"sfx", config.sfx},
-                  {"musicVolume", config.musicVolume},
-                  {"sfxVolume", config.sfxVolume}};
+    return Record{{kConfigKeys[0], config.music},
+                  {kConfigKeys[1], config.sfx},
+                  {kConfigKeys[2], config.musicVolume},
+                  {kConfigKeys[3], config.sfxVolume}};
 }
 
 GameState defaultGameState() {
@@ -196,8 +199,9 @@ GameState gameStateFromRecord(const Record& record, std::vector<ValueRepair>* re
     GameState state;
     for (const auto& key : kStateFlags) {
         const engine::RecordValue* value = record.find(key.name);
-        state.*key.field = value ? value->asBool() : std::nullopt;
-        if (value && !value->asBool()) noteRepair(repairs, key.name, *value, "read as unset");
+        const std::optional<bool> flag = value ? value->asBool() : std::nullopt;
+        state.*key.field = flag;
+        if (value && !flag) noteRepair(repairs, key.name, *value, "read as unset");
     }
     for (const auto& key : kStateCounters) state.*key.field = counterOf(record, key.name, repairs);
     const auto inTable = [](const auto& table, const std::string& name) {

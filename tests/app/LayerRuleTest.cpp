@@ -25,6 +25,7 @@ struct Unit {
     std::vector<std::string> sees;  // the units directly below it; what those see, it sees too
 };
 
+// Kept in step with the libraries' links in the CMakeLists.txt of src/ and its folders.
 const std::vector<Unit>& units() {
     static const std::vector<Unit> table = {
         {"engine/core", {}},
@@ -52,7 +53,7 @@ const std::vector<Unit>& units() {
     return table;
 }
 
-// The kit's files that need nothing of the framework (the kit_base library).
+// The kit's files that need nothing of the framework (the kit_base library, src/kit/CMakeLists.txt).
 const std::set<std::string>& kitBaseFiles() {
     static const std::set<std::string> files = {"kit/KVNList.h",   "kit/LinkedList.h",    "kit/KVNTimer.h",
                                                 "kit/KVNTimer.cpp", "kit/SoundRequest.h", "kit/utils/ShuffleArray.h"};

@@ -283,8 +283,6 @@ Loaded<ParticleDefinition> ParticleDefinition::parse(std::string_view text, std:
         r.check(std::fabs(v) <= 1e7, "a value lies beyond 10000000");
     r.check(isBlendFactor(blendSource), "blendFuncSource is not a whole number from 0 to 65535");
     r.check(isBlendFactor(blendDestination), "blendFuncDestination is not a whole number from 0 to 65535");
-    // A lifespan that a float cannot hold would vanish to 0 on the way into the state.
-    r.check(static_cast<float>(life) > 0, "particleLifeSpan is not above 0 and at most 3600 s");
     if (!r.error.empty()) return fail(r.error);
 
     def->maxParticles = static_cast<int>(maxParticles);

@@ -37,7 +37,6 @@ class FrameChange {
 public:
     // How the frame differs from the one last recorded; records it either way.
     FrameDamage compare(const DrawList& list, const FrameTarget& target);
-    bool changed(const DrawList& list, const FrameTarget& target) { return compare(list, target).kind != FrameDamage::None; }
     // The next frame counts as changed (the window was uncovered, or drawn outside this record).
     void invalidate() { recorded_ = false; }
 

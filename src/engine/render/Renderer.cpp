@@ -901,9 +901,13 @@ void Renderer::draw(const DrawList& list, std::span<const ScissorBox> areas) {
 
     // The first batches that drew the same in the frame before, up to the first light summed in
     // a target; a copy holding a batch that changed since is of no use any more.
-    std::size_t still = stillPrefix_.compareAndRecord(list);
-    if (!runs.empty()) still = std::min(still, runs.front().first.begin);
-    if ((passes_ & kStillCopy) == 0 || readFramebuffer_ == 0) still = 0;
+    std::size_t still = 0;
+    if ((passes_ & kStillCopy) != 0 && readFramebuffer_ != 0) {
+        still = stillPrefix_.compareAndRecord(list);
+        if (!runs.empty()) still = std::min(still, runs.front().first.begin);
+    } else {
+        stillPrefix_.forget();
+    }
     if (still < stillBatches_ || stillCopy_.w != drawableW_ || stillCopy_.h != drawableH_ || !(stillClear_ == clear_) ||
         letterboxed())
         stillBatches_ = 0;

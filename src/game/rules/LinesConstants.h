@@ -20,6 +20,11 @@ inline constexpr int SPECIAL_PIECE_MEGA_BOMB = 50;
 inline constexpr int GAME_MODE_CLASSIC = 0;
 inline constexpr int GAME_MODE_ARCADE = 1;
 
+// The length of a line that clears: four in arcade mode below REQUIRE_5_PIECES_LEVEL, else five.
+constexpr int minPiecesToClear(int gameMode, int level) {
+  return gameMode == GAME_MODE_ARCADE && level < REQUIRE_5_PIECES_LEVEL ? 4 : 5;
+}
+
 enum LinesState : int {
   LINES_STATE_INIT = 0,
   LINES_STATE_NORMAL = 1,

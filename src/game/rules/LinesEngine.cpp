@@ -238,7 +238,7 @@ void LE::gameOver() {
 // ---- lines and score --------------------------------------------------------------
 
 void LE::calcMinPiecesToClear() {
-  minPiecesToClear_ = gameMode_ == GAME_MODE_ARCADE && level_ < REQUIRE_5_PIECES_LEVEL ? 4 : 5;
+  minPiecesToClear_ = game::minPiecesToClear(gameMode_, level_);
 }
 
 bool LE::isClear5() {

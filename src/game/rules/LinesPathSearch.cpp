@@ -9,7 +9,8 @@ namespace {
 
 // The board with a ring of blocked squares around it, so that a step needs no bounds check.
 constexpr int kSide = BOARD_COLS + 2;
-constexpr int kPadded = kSide * (BOARD_ROWS + 2);
+constexpr int kPaddedRows = BOARD_ROWS + 2;
+constexpr int kPadded = kSide * kPaddedRows;
 constexpr int kNoChoice = BOARD_ROWS * BOARD_ROWS;
 // g stays below the squares' count and h below the two sides.
 constexpr int kMaxF = BOARD_SQUARES + BOARD_ROWS + BOARD_COLS;
@@ -27,7 +28,7 @@ constexpr std::array<std::uint8_t, kPadded> kFreshStatus = [] {
   std::array<std::uint8_t, kPadded> s{};
   for (int i = 0; i < kPadded; ++i) {
     const int row = i / kSide, col = i % kSide;
-    s[i] = row == 0 || col == 0 || row == kSide - 1 || col == kSide - 1 ? kBlocked : kUnseen;
+    s[i] = row == 0 || col == 0 || row == kPaddedRows - 1 || col == kSide - 1 ? kBlocked : kUnseen;
   }
   return s;
 }();

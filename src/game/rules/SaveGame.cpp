@@ -145,7 +145,7 @@ void checkAtMost(Reader& reader, int value, int most, const char* key) {
 // Squares of ordinary pieces that stand in a line long enough to clear: no save leaves one, since
 // a line clears as its last piece lands, and continuing keeps them as they stand.
 int squaresInStandingLines(const GameSaveData& data) {
-    const int minPieces = data.gameMode == GAME_MODE_ARCADE && data.level < REQUIRE_5_PIECES_LEVEL ? 4 : 5;
+    const int minPieces = minPiecesToClear(data.gameMode, data.level);
     Board board;
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLS; ++c) board[r][c].value = std::max(data.gridData[r][c].value, 0);

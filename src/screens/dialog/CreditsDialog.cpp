@@ -24,6 +24,7 @@ namespace {
 constexpr double kIntroWidth = 0.8;
 constexpr double kLogoWidth = 0.6;
 constexpr double kPlateWidth = 0.84;
+constexpr int kPlateLines = 2;  // the caption and the address
 constexpr double kTitleClearance = 22;
 
 const ProfileLayout<ListPlace>& creditsTable() {
@@ -45,8 +46,8 @@ std::string linkText(const std::string& caption, const std::string& address) {
 // The captions' grey and the addresses' yellow are light colours that the parchment would swallow:
 // each link stands on a dark plate of its own under its caption and address. A label's box and a
 // drawing's both centre on their location, so the plate takes the label's.
-std::shared_ptr<sv::Graphics> linkPlate(const sv::TextLabel& label, double textWidth, double boxLines, int lines,
-                                        double textSize) {
+std::shared_ptr<sv::Graphics> linkPlate(const sv::TextLabel& label, double textWidth, double boxLines, double textSize) {
+    const int lines = kPlateLines;
     const double pad = 0.2 * textSize;
     const double width = kPlateWidth * textWidth;
     const double height = lines * textSize + 2 * pad;
@@ -89,12 +90,12 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         DIALOG_TEXT_FONT, textSize, DIALOG_TEXT_COLOR, kIntroWidth * textWidth, 7 * textSize, "center", "top"));
 
     const std::weak_ptr<DialogScene> weak = weak_from_this();
-    const auto addLink = [&](const std::string& text, const std::string& opened, double lines, int shownLines) {
+    const auto addLink = [&](const std::string& text, const std::string& opened, double lines) {
         auto label = newDialogLabel(text, DIALOG_TITLE_FONT, textSize, DIALOG_TITLE_COLOR, textWidth,
                                     lines * textSize, "center", "top");
         auto button = sv::Button2::create({{"image", label}});
         button->removeChild(label);
-        button->addChild(linkPlate(*label, textWidth, lines, shownLines, textSize));
+        button->addChild(linkPlate(*label, textWidth, lines, textSize));
         button->addChild(label);
         button->setOnClick([weak, opened](sv::Event&) {
             if (const auto self = weak.lock()) self->onCreditsUrlClick(opened);
@@ -102,10 +103,10 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         creditsLinks_.push_back(button);
         items.push_back(button);
     };
-    addLink(linkText("Our Website", delegate.amberleafUrl()), delegate.amberleafUrl(), 3, 2);
-    addLink(linkText("Find us on Facebook", delegate.fbUrl()), delegate.fbUrl(), 3, 2);
-    addLink(linkText("Follow us on Twitter", delegate.twitterUrl()), delegate.twitterUrl(), 3, 2);
-    addLink(linkText("Like " + delegate.name, delegate.getFBUrlText()), delegate.getFBUrl(), 3, 2);
+    addLink(linkText("Our Website", delegate.amberleafUrl()), delegate.amberleafUrl(), 3);
+    addLink(linkText("Find us on Facebook", delegate.fbUrl()), delegate.fbUrl(), 3);
+    addLink(linkText("Follow us on Twitter", delegate.twitterUrl()), delegate.twitterUrl(), 3);
+    addLink(linkText("Like " + delegate.name, delegate.getFBUrlText()), delegate.getFBUrl(), 3);
 
     items.push_back(newDialogLabel("Thanks for playing!", DIALOG_TEXT_FONT, textSize, DIALOG_TEXT_COLOR, textWidth,
                                    3 * textSize));
@@ -117,7 +118,7 @@ std::shared_ptr<Dialog> DialogScene::createCreditsDialog(const std::shared_ptr<g
         logo->setScl(scale, scale);
     }
     items.push_back(logo);
-    addLink(linkText(engine.name, engine.address) + "\n" + engine::escapeMarkup(engine.notice), engine.address, 5, 2);
+    addLink(linkText(engine.name, engine.address) + "\n" + engine::escapeMarkup(engine.notice), engine.address, 5);
 
     creditsView_ = newListView(scene, place);
     creditsList_ = fillListView(creditsView_, place, items);

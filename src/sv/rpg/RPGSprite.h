@@ -1,8 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +48,8 @@ class RPGSprite : public SpriteSheet, public OwnOperations {
 
     std::shared_ptr<RPGMapView> mapView() const { return mapView_.lock(); }
     double mapTileWidth = 0, mapTileHeight = 0;
+    // A character may hold an operation of its own under the name of its move type (given to
+    // it, or delegated from another object); that one runs each frame.
     std::optional<std::string> moveType;
     std::shared_ptr<RPGMove> moveLogic;
     double moveSpeed = MOVE_SPEED;
@@ -57,8 +57,6 @@ class RPGSprite : public SpriteSheet, public OwnOperations {
     double currentMoveX = 0, currentMoveY = 0;
     int currentMoveCount = 0;
     std::string mapType;
-    // A character may hold an operation of its own under the name of its move type (given to
-    // it, or delegated from another object); that one runs each frame.
 
     int getMapX() const;
     int getMapY() const;
